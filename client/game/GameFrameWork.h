@@ -1387,6 +1387,88 @@ public:
     // ---- The player's commands, clicks and following (GameCommand*.cpp, GameClick*.cpp) ----
 
     // ---- The mover flight effect (GameMover*.cpp) ----
+    // The flight to and from the Qeldora map is shown as a cinematic in four stages: 1 entering
+    // take-off, 2 entering landing, 3 leaving take-off, 4 leaving landing. A stage plays an
+    // effect scene on the character (its move object carries the character's root); for the
+    // player the scene's animated camera stands in for the world's until the stage ends.
+    static constexpr std::uint32_t kMoverStageCount = 4;
+    // The effect on a flying player: the prefix followed by the character's name, hung at the
+    // scene's object of kMoverFuncNodeName with kMoverEffectValue.
+    static constexpr const char* kMoverEffectPrefix = "QldEff";
+    static constexpr const char* kMoverFuncNodeName = "FuncNode";
+    static constexpr float kMoverEffectValue = 30.0f;
+
+    // The scene files of the stages, in the effect folder: entering (stages 1 and 2) and
+    // leaving (3 and 4), each in the player's version and the one for every other character.
+    enum MoverSceneFile : std::uint32_t {
+        kMoverEnterScene = 0,
+        kMoverEnterSceneOther = 1,
+        kMoverExitScene = 2,
+        kMoverExitSceneOther = 3,
+        kMoverSceneFileCount = 4
+    };
+    // The sample data's scene files, named after its mover model: the settings' starting names.
+    static constexpr const char* kDefaultMoverSceneFiles[kMoverSceneFileCount] = {
+        "QldMover_Enter.nif", "QldMover_Enter_Other.nif", "QldMover_Exit.nif",
+        "QldMover_Exit_Other.nif"};
+
+    // GetMoverSceneFile / SetMoverSceneFile
+    //   The setting naming one of the scene files: it starts as its kDefaultMoverSceneFiles
+    //   entry, and a null name sets it back to that. Past the last file: an empty name, and
+    //   setting it changes nothing.
+    static const std::string& GetMoverSceneFile(std::uint32_t uiFile);
+    static void SetMoverSceneFile(std::uint32_t uiFile, const char* pcName);
+
+    // GetMoverNodeNames
+    //   The stage's camera, camera target, camera dummy and move object names: "Enter_" (1, 2)
+    //   or "Exit_" (3, 4) followed by "Camera_Start", "Camera_Start.Target",
+    //   "Camera_Dummy_Start" and "Move_Start" (take-off, 1 and 3) or the same with "Land"
+    //   (landing, 2 and 4). Any other stage: "NoName", "NoTarget", "NoMove" and "NoRoute".
+    static void GetMoverNodeNames(std::int32_t iStage, const char*& rpcCamera,
+                                  const char*& rpcCameraTarget, const char*& rpcCameraDummy,
+                                  const char*& rpcMove);
+
+    // PlayMoverEffect
+    //   Starts a stage on the character. Its scene file (the player's version for the player)
+    //   loads into the stage's slot, replacing an older scene; for the player the stage becomes
+    //   the current mover stage. A stage outside 1 to 4 loads and changes nothing. Player only:
+    //   the last scene camera of the stage's camera name becomes the world's camera (none: the
+    //   step ends here), and without a camera target object it ends there too; then the
+    //   controllers of the camera dummy, of the camera name's first match, of the world's
+    //   camera and of that match again restart clamped at the frame time (the world's camera
+    //   without one skips to the move; the match without one ends the step there). Every
+    //   character: the move object's transform controller moves onto the character's root and
+    //   starts, the move object hangs below the root. The player at stages 1 and 3 gets the
+    //   "QldEff" effect at the scene's "FuncNode". Last the scene, named after the character's
+    //   handle, goes under the world's effect-scene root, which is updated, and the character's
+    //   root is updated. Nothing for a null character.
+    void PlayMoverEffect(Char* pkChar, std::int32_t iStage);
+
+    // EndMoverEffect
+    //   Ends a stage on the character: the "QldEff" effect of its handle removed; for the player
+    //   the current mover stage back to 0 and the controllers PlayMoverEffect restarted
+    //   stopped; the move object's transform controller taken off the character's root,
+    //   stopped and without target, and the move object taken off the root; every running
+    //   stage scene (any character's) taken off the world's effect-scene root; the stage's slot
+    //   emptied; the character's root updated; for the player the world's own camera back at
+    //   the player's look-at point. Without a stored scene the effect, the effect-scene root
+    //   and, for the player, the stage and the camera are still seen to. Nothing for a null
+    //   character.
+    void EndMoverEffect(Char* pkChar, std::int32_t iStage);
+
+    // GetMoverScene
+    //   The scene stored for a stage (1 to 4); null when none is loaded and for other stages.
+    NiNode* GetMoverScene(std::int32_t iStage) const;
+
+    // GetMoverStage
+    //   The current mover stage: the player's running stage, 0 while the player flies none.
+    static std::uint32_t GetMoverStage();
+
+    // IsMoverLandingOver
+    //   Whether the character's root carries a transform controller whose start time plus its
+    //   last key time is below fTime: the landing's animation has run out (the player's
+    //   per-frame update then ends stages 2 and 4). False without such a controller.
+    static bool IsMoverLandingOver(const Char* pkChar, float fTime);
 
     // ---- Act messages: movement, actions, house mode and mounts (GameActMessages*.cpp) ----
 
@@ -1641,6 +1723,8 @@ private:
     // The player's commands', clicks' and following's fields.
 
     // The mover flight effect's fields.
+    // The loaded scene of each stage, stage 1 in slot 0; null while none is loaded.
+    NiNodePtr m_aspMoverScene[kMoverStageCount];
 
     // The act messages' fields.
 };

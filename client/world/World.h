@@ -457,6 +457,13 @@ public:
     NiNode* GetCollisionLayer2();
     NiNode* GetPickSpare(std::uint32_t uiIndex);
 
+    // GetEffectSceneRoot
+    //   The node under the effect root whose children are the running effect scenes (the mover
+    //   flights' stages), named kEffectSceneRootName; made there on first use and again after
+    //   the layers were released.
+    static constexpr const char* kEffectSceneRootName = "EffectSceneRoot";
+    NiNode* GetEffectSceneRoot();
+
     // SetSkyObject / GetSkyObject
     //   The second sky object under the effect root (map loading sets it; null when none).
     void SetSkyObject(NiAVObject* pkObject);
@@ -933,6 +940,12 @@ public:
     NiRenderer* GetCameraRenderer() const { return m_pkRenderer; }
     KtOrbitCamera& GetOrbitCamera() { return m_kOrbitCamera; }
     CamOscillator& GetCamOscillator() { return m_kCamOscillator; }
+
+    // SetMainCamera
+    //   Another camera to draw and cull with (a mover flight's scene camera); ResetCamera gives
+    //   the spare one back.
+    void SetMainCamera(NiCamera* pkCamera) { m_spMainCamera = pkCamera; }
+
     float GetFieldOfView() const { return m_fFieldOfView; }
     const NiFrustum& GetSkyFrustum() const { return m_kSkyFrustum; }
     const NiFrustum& GetSceneFrustum() const { return m_kSceneFrustum; }

@@ -302,6 +302,20 @@ NiNode* World::GetEffectChild() {
     BuildLayers();
     return m_spEffectChild;
 }
+NiNode* World::GetEffectSceneRoot() {
+    NiNode* pkEffectRoot = GetEffectRoot();
+    for (std::uint32_t ui = 0; ui < pkEffectRoot->GetChildCount(); ui++) {
+        NiNode* pkChild = NiDynamicCast<NiNode>(pkEffectRoot->GetAt(ui));
+        if (pkChild != nullptr && pkChild->GetName() != nullptr &&
+            std::strcmp(pkChild->GetName(), kEffectSceneRootName) == 0) {
+            return pkChild;
+        }
+    }
+    NiNodePtr spRoot = new NiNode;
+    spRoot->SetName(kEffectSceneRootName);
+    pkEffectRoot->AttachChild(spRoot, true);
+    return spRoot;
+}
 NiNode* World::GetSkyLayer() {
     BuildLayers();
     return m_spSkyLayer;
