@@ -19,6 +19,7 @@
 // fresh one enters.
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -324,6 +325,9 @@ bool IsProbeEcho(const Bytes& kPayload, const std::uint8_t* pucBody, std::uint32
     return true;
 }
 
+// The settings uploads of the way back to character select, in their order (department 28).
+constexpr std::array<std::uint16_t, 4> kReturnUploads = {17, 21, 22, 20};
+
 // ToEnteredGame
 //   The message to the entered framework, then what it sent checked at the peers.
 void ToEnteredGame(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::uint32_t uiBody,
@@ -341,7 +345,11 @@ void ToEnteredGame(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::uin
     const bool bCharList = uiDepartment == kLoginDepartment && uiCommand == kCharListCommand;
     const bool bRequest = bCharList && uiBody >= kCharListHeader;
     const std::size_t uiZoneAnswers = bZoneEcho ? 1 : 0;
-    const std::size_t uiWorldAnswers = (bEcho && !bZoneEcho) || bRequest ? 1 : 0;
+    // A character list takes the game back to character select: 2/13, then the four stored
+    // settings uploads.
+    const std::size_t uiWorldAnswers = bRequest                ? 1 + kReturnUploads.size()
+                                       : (bEcho && !bZoneEcho) ? 1
+                                                               : 0;
     std::vector<Bytes> kZoneSent = kGame.m_kZone.ReadAll(uiZoneAnswers);
     std::vector<Bytes> kWorldSent = kGame.m_kWorld.ReadAll(uiWorldAnswers);
     if (bProbe || bCharList) {
@@ -357,6 +365,12 @@ void ToEnteredGame(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::uin
             Check(kWorldSent[0] ==
                   Bytes{static_cast<std::uint8_t>(KtNetConnection::MakeOpcode(2, 13)),
                         static_cast<std::uint8_t>(KtNetConnection::MakeOpcode(2, 13) >> 8)});
+            for (std::size_t i = 0; i < kReturnUploads.size(); i++) {
+                const Bytes& kUpload = kWorldSent[1 + i];
+                Check(kUpload.size() >= KtNetConnection::OPCODE_SIZE &&
+                      LittleEndian::LoadU16(kUpload.data()) ==
+                          KtNetConnection::MakeOpcode(28, kReturnUploads[i]));
+            }
         }
     }
     kGame.Restore();

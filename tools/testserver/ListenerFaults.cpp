@@ -1,6 +1,8 @@
 #include "tools/testserver/ListenerFaults.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstddef>
 
 #include "tools/testserver/LineWords.h"
 
@@ -92,6 +94,27 @@ bool ParseOpcodeText(std::string_view kText, std::uint16_t& usOpcode) {
     return true;
 }
 
+namespace {
+
+// ReadClock
+//   "HH:MM:SS" with an hour below 24 and minutes and seconds below 60.
+bool ReadClock(std::string_view kWord, std::array<std::uint8_t, 3>& aucClock) {
+    constexpr std::uint32_t kLimits[3] = {23, 59, 59};
+    for (std::size_t i = 0; i < aucClock.size(); i++) {
+        const std::size_t uiColon = i + 1 < aucClock.size() ? kWord.find(':') : kWord.size();
+        std::uint32_t uiValue = 0;
+        if (uiColon == std::string_view::npos ||
+            !ReadNumber(kWord.substr(0, uiColon), kLimits[i], uiValue)) {
+            return false;
+        }
+        aucClock[i] = static_cast<std::uint8_t>(uiValue);
+        kWord.remove_prefix(std::min(kWord.size(), uiColon + 1));
+    }
+    return true;
+}
+
+} // namespace
+
 bool FaultScript::AddLine(std::string_view kLine, std::string& kError) {
     const std::vector<std::string_view> kWords = SplitWords(kLine);
     ServerListener eListener = ServerListener::Login;
@@ -121,6 +144,9 @@ bool FaultScript::AddLine(std::string_view kLine, std::string& kError) {
         if (bGood) {
             kFaults.kGarbage.push_back(kGarbage);
         }
+    } else if (kAction == "clock") {
+        bGood = kWords.size() == 3 && ReadClock(kWords[2], kFaults.aucClock);
+        kFaults.bFixedClock = bGood;
     } else if (kAction == "heartbeat") {
         if (kWords.size() == 3 && kWords[2] == "first") {
             kFaults.bHeartbeatFirst = true;

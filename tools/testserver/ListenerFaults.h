@@ -10,6 +10,7 @@
 //   login garbage empty on 3/1 send a garbage frame with the reply to 3/1
 //   login heartbeat first      send a heartbeat request before the seed
 //   login heartbeat every 200  send a heartbeat request every 200 ms after the seed
+//   zone0 clock 12:00:00       give the server time 12:00:00 after the seed, not the wall clock
 // "after 0" means at the connection. Garbage kinds: random (16 random bytes), short (the reply
 // with its last byte cut), long (the reply with one byte more), empty (00 00 00), overlong (a
 // length of 65,535).
@@ -63,6 +64,9 @@ struct ListenerFaults {
     std::vector<GarbageFault> kGarbage;
     bool bHeartbeatFirst = false;
     std::uint32_t uiHeartbeatEveryMs = 0;
+    // The server time given after the seed (hour, minute, second) in place of the wall clock.
+    bool bFixedClock = false;
+    std::array<std::uint8_t, 3> aucClock{};
 };
 
 class FaultScript {

@@ -352,12 +352,17 @@ void TestServer::AcceptOn(std::size_t uiListener) {
     }
     Send(kConnection, MakeSeed(usSeed));
     kConnection.bSeedSent = true;
-    const std::time_t llTime = std::time(nullptr);
-    std::tm kTime{};
-    localtime_r(&llTime, &kTime);
-    Send(kConnection, MakeServerTime(static_cast<std::uint8_t>(kTime.tm_hour),
-                                     static_cast<std::uint8_t>(kTime.tm_min),
-                                     static_cast<std::uint8_t>(std::min(kTime.tm_sec, 59))));
+    if (kFaults.bFixedClock) {
+        Send(kConnection,
+             MakeServerTime(kFaults.aucClock[0], kFaults.aucClock[1], kFaults.aucClock[2]));
+    } else {
+        const std::time_t llTime = std::time(nullptr);
+        std::tm kTime{};
+        localtime_r(&llTime, &kTime);
+        Send(kConnection, MakeServerTime(static_cast<std::uint8_t>(kTime.tm_hour),
+                                         static_cast<std::uint8_t>(kTime.tm_min),
+                                         static_cast<std::uint8_t>(std::min(kTime.tm_sec, 59))));
+    }
     if (kFaults.uiHeartbeatEveryMs > 0) {
         kConnection.llNextHeartbeatMs = NowMs() + kFaults.uiHeartbeatEveryMs;
     }

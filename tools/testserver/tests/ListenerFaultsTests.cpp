@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <array>
+#include <cstdint>
+
 #include "tools/testserver/ListenerFaults.h"
 
 namespace {
@@ -10,7 +13,7 @@ TEST(ListenerFaultsTest, EachActionIsReadForItsListener) {
     for (const char* pcLine :
          {"login close after 3", "worldmgr reset on 3/15", "zone0 delay 10000", "zone1 silent",
           "zone1 refuse", "login garbage overlong on 63/1023", "login garbage random after 0",
-          "zone0 heartbeat first", "zone0 heartbeat every 10"}) {
+          "zone0 heartbeat first", "zone0 heartbeat every 10", "zone1 clock 23:59:07"}) {
         EXPECT_TRUE(kScript.AddLine(pcLine, kError)) << pcLine << ": " << kError;
     }
     const ListenerFaults& kLogin = kScript.Get(ServerListener::Login);
@@ -29,15 +32,38 @@ TEST(ListenerFaultsTest, EachActionIsReadForItsListener) {
     EXPECT_EQ(kScript.Get(ServerListener::Zone0).uiHeartbeatEveryMs, 10u);
     EXPECT_TRUE(kScript.Get(ServerListener::Zone1).bSilent);
     EXPECT_TRUE(kScript.Get(ServerListener::Zone1).bRefuse);
+    EXPECT_TRUE(kScript.Get(ServerListener::Zone1).bFixedClock);
+    EXPECT_EQ(kScript.Get(ServerListener::Zone1).aucClock,
+              (std::array<std::uint8_t, 3>{23, 59, 7}));
+    EXPECT_FALSE(kLogin.bFixedClock) << "the wall clock elsewhere";
 }
 
 TEST(ListenerFaultsTest, MalformedFaultsAreRefused) {
-    for (const char* pcLine :
-         {"", "login", "lobby close after 1", "login close", "login close after",
-          "login close at 1", "login close after -1", "login reset on 64/1",
-          "login reset on 3/1024", "login reset on 3", "login delay 10001", "login delay",
-          "login silent now", "login garbage", "login garbage huge after 1", "login garbage empty",
-          "login heartbeat every 9", "login heartbeat last", "login explode"}) {
+    for (const char* pcLine : {"",
+                               "login",
+                               "lobby close after 1",
+                               "login close",
+                               "login close after",
+                               "login close at 1",
+                               "login close after -1",
+                               "login reset on 64/1",
+                               "login reset on 3/1024",
+                               "login reset on 3",
+                               "login delay 10001",
+                               "login delay",
+                               "login silent now",
+                               "login garbage",
+                               "login garbage huge after 1",
+                               "login garbage empty",
+                               "login heartbeat every 9",
+                               "login heartbeat last",
+                               "login explode",
+                               "login clock",
+                               "login clock 24:00:00",
+                               "login clock 12:60:00",
+                               "login clock 12:00",
+                               "login clock 12:00:00:00",
+                               "login clock 12-00-00"}) {
         FaultScript kScript;
         std::string kError;
         EXPECT_FALSE(kScript.AddLine(pcLine, kError)) << pcLine;

@@ -192,6 +192,20 @@ TEST_F(TestServerTest, RandomGarbageBeforeTheSeedIsSixteenBytes) {
     EXPECT_EQ(LittleEndian::LoadU16(aucBytes + 17), 0x0807);
 }
 
+TEST_F(TestServerTest, AFixedClockIsTheServerTimeAfterTheSeedOthersKeepTheWallClock) {
+    ASSERT_TRUE(m_kServer.Start(TEST_DATA, {"zone0 clock 12:00:05"}));
+    TestClient kZone;
+    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
+    const ClientMessage kSeed = kZone.Receive();
+    ASSERT_EQ(kSeed.usCommand, 7);
+    const ClientMessage kTime = kZone.Receive();
+    ASSERT_EQ(kTime.usCommand, 14);
+    EXPECT_EQ(kTime.kBody, (std::vector<std::uint8_t>{12, 0, 5}));
+    TestClient kLogin;
+    ASSERT_TRUE(kLogin.Connect(m_kServer.Port(ServerListener::Login)));
+    EXPECT_TRUE(kLogin.ReceiveSeed());
+}
+
 TEST_F(TestServerTest, HeartbeatsComeFirstOrOnTimeAndExpectTheirAnswer) {
     ASSERT_TRUE(m_kServer.Start(TEST_DATA, {"login heartbeat first", "zone0 heartbeat every 200",
                                             "zone1 heartbeat every 50"}));

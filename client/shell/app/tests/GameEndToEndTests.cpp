@@ -56,10 +56,10 @@ protected:
     }
 
     // EnterGame
-    //   ReachGame, with the zone connection's dispatch, which the zone login paused, taken
-    //   over by the game.
-    void EnterGame() {
-        ReachGame();
+    //   ReachGame (with the extra fault lines), with the zone connection's dispatch, which the
+    //   zone login paused, taken over by the game.
+    void EnterGame(const std::vector<std::string>& kFaults = {}) {
+        ReachGame(kFaults);
         if (HasFatalFailure()) {
             return;
         }
@@ -251,7 +251,10 @@ bool LayoutFileExists() {
 }
 
 TEST_F(GameEndToEndTest, TheArrivalDrawsEachStepSendsItsFirstRequestsAndStandsThePlayer) {
-    EnterGame();
+    // The map's light follows the time of day: every server gives 02:00, the middle of the
+    // game's four-hour day.
+    EnterGame({"login clock 02:00:00", "worldmgr clock 02:00:00", "zone0 clock 02:00:00",
+               "zone1 clock 02:00:00"});
     if (HasFatalFailure()) {
         return;
     }

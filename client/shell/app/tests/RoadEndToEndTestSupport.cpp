@@ -108,8 +108,8 @@ void RoadEndToEndTest::ClickAt(std::int32_t iX, std::int32_t iY) {
     m_kDriver.ClickAt(iX, iY);
 }
 
-void RoadEndToEndTest::ReachGame() {
-    ASSERT_TRUE(StartServer());
+void RoadEndToEndTest::ReachGame(const std::vector<std::string>& kFaults) {
+    ASSERT_TRUE(StartServer(kFaults));
     ASSERT_TRUE(StartClient());
     ASSERT_TRUE(RunUntilServerLine("login > 3/10 73"));
     RunUntil([] { return false; }, 5);
