@@ -55,6 +55,13 @@ std::uint16_t OwnHandle() {
     return g_PKMAINCHAR != nullptr ? g_PKMAINCHAR->GetHandle() : Char::kNoHandle;
 }
 
+// FindChar
+//   The character of the handle; null when the client does not hold it (the message is then
+//   skipped without asking the server).
+Char* FindChar(std::uint16_t usHandle) {
+    return CharManager::GetInstance().FindByHandle(usHandle);
+}
+
 // Coordinate
 //   A u32 coordinate as the unsigned float it stands for.
 float Coordinate(std::uint32_t uiValue) {
@@ -155,7 +162,7 @@ std::uint32_t GameFrameWork::OnActState(std::uint32_t uiLength, const std::uint8
     if (!kReader.U16(usHandle) || !kReader.U8(ucState)) {
         return uiLength;
     }
-    Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 9);
+    Char* pkChar = FindChar(usHandle);
     if (pkChar != nullptr && pkChar->GetState() != ucState) {
         pkChar->SetState(ucState);
     }
@@ -170,7 +177,7 @@ std::uint32_t GameFrameWork::OnActPlaceChar(std::uint32_t uiLength, const std::u
     if (!kReader.U16(usHandle) || !kReader.U32(uiX) || !kReader.U32(uiY)) {
         return uiLength;
     }
-    Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 19);
+    Char* pkChar = FindChar(usHandle);
     if (pkChar != nullptr && !pkChar->IsTurning()) {
         pkChar->SetPositionOnGround(Coordinate(uiX), Coordinate(uiY), false);
     }
@@ -256,7 +263,7 @@ std::uint32_t GameFrameWork::OnActAction(std::uint32_t uiLength, const std::uint
     if (!kReader.U16(usHandle) || !kReader.U8(ucIndex)) {
         return uiLength;
     }
-    Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 33);
+    Char* pkChar = FindChar(usHandle);
     const std::uint8_t* pucRow = GetActionViewInfo(ucIndex);
     if (pkChar != nullptr && pucRow != nullptr) {
         pkChar->DoAction(pucRow[kActionByte]);
@@ -273,7 +280,7 @@ std::uint32_t GameFrameWork::OnActActionAt(std::uint32_t uiLength, const std::ui
         usHandle == OwnHandle()) {
         return uiLength;
     }
-    Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 35);
+    Char* pkChar = FindChar(usHandle);
     const std::uint8_t* pucRow = GetActionViewInfo(ucIndex);
     if (pkChar != nullptr && pucRow != nullptr) {
         pkChar->DoAction(pucRow[kActionByte]);
@@ -285,7 +292,7 @@ std::uint32_t GameFrameWork::OnActActionAt(std::uint32_t uiLength, const std::ui
 std::uint32_t GameFrameWork::OnActJump(std::uint32_t uiLength, const std::uint8_t* pucBody) {
     std::uint16_t usHandle = 0;
     if (ReadCode(uiLength, pucBody, usHandle)) {
-        if (Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 37)) {
+        if (Char* pkChar = FindChar(usHandle)) {
             pkChar->Jump();
         }
     }
@@ -297,7 +304,7 @@ std::uint32_t GameFrameWork::OnActRunSpeed(std::uint32_t uiLength, const std::ui
     std::uint16_t usHandle = 0;
     std::uint8_t ucSpeed = 0;
     if (kReader.U16(usHandle) && kReader.U8(ucSpeed)) {
-        if (Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 38)) {
+        if (Char* pkChar = FindChar(usHandle)) {
             pkChar->SetRunSpeed(static_cast<float>(ucSpeed));
         }
     }
@@ -339,7 +346,7 @@ std::uint32_t GameFrameWork::OnActHouseOn(std::uint32_t uiLength, const std::uin
     if (!kReader.U16(usHandle) || !kReader.U8(ucModel)) {
         return uiLength;
     }
-    if (Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 41)) {
+    if (Char* pkChar = FindChar(usHandle)) {
         pkChar->StopMove(true);
         pkChar->m_ucHouseModelId = ucModel;
         pkChar->ChangeState(true, kHouseState);
@@ -365,7 +372,7 @@ std::uint32_t GameFrameWork::OnActHouseOff(std::uint32_t uiLength, const std::ui
         !kReader.Bytes(aucLook, sizeof(aucLook))) {
         return uiLength;
     }
-    if (Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 44)) {
+    if (Char* pkChar = FindChar(usHandle)) {
         const EquipLook kLook = EquipLook::FromBytes(aucLook);
         pkChar->SetEquipPart(CharAppearance::FromBytes(aucAppearance), &kLook);
         pkChar->ChangeState(false, kHouseState);
@@ -424,7 +431,7 @@ std::uint32_t GameFrameWork::OnActCharDismount(std::uint32_t uiLength,
                                                const std::uint8_t* pucBody) {
     std::uint16_t usHandle = 0;
     if (ReadCode(uiLength, pucBody, usHandle)) {
-        if (Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 67)) {
+        if (Char* pkChar = FindChar(usHandle)) {
             DismountChar(*pkChar);
         }
     }
@@ -532,7 +539,7 @@ std::uint32_t GameFrameWork::OnActMoveTo(std::uint32_t uiLength, const std::uint
         !kReader.U16(usSpeed) || !kReader.U8(ucFlags)) {
         return uiLength;
     }
-    Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 105);
+    Char* pkChar = FindChar(usHandle);
     if (pkChar == nullptr) {
         return uiLength;
     }
@@ -558,7 +565,7 @@ std::uint32_t GameFrameWork::OnActMovePath(std::uint32_t uiLength, const std::ui
         !kReader.U8(ucCount)) {
         return uiLength;
     }
-    Char* pkChar = FindCharOrRequest(usHandle, kActDepartment, 106);
+    Char* pkChar = FindChar(usHandle);
     if (pkChar == nullptr) {
         return uiLength;
     }
@@ -594,16 +601,9 @@ std::uint32_t GameFrameWork::OnActRouteFailed(std::uint32_t uiLength, const std:
     return uiLength;
 }
 
-std::uint32_t GameFrameWork::OnActSequencePair(std::uint32_t uiLength,
-                                               const std::uint8_t* pucBody) {
-    BoundedReader kReader(pucBody, uiLength);
-    std::uint16_t usHandle = 0;
-    std::uint32_t uiValue = 0;
-    if (kReader.Skip(1) && kReader.U16(usHandle) && kReader.U32(uiValue)) {
-        // The pair ((v / 10000) x 10000, ((v / 100) mod 100) x 100) goes to the character's
-        // sequence-pair operation, which the characters do not have yet.
-        FindCharOrRequest(usHandle, kActDepartment, 114);
-    }
+std::uint32_t GameFrameWork::OnActSequencePair(std::uint32_t uiLength, const std::uint8_t*) {
+    // u8 unused, u16 handle, u32 v: the character's sequence pair ((v / 10000) x 10000,
+    // ((v / 100) mod 100) x 100) comes with the character operation that takes it.
     return uiLength;
 }
 

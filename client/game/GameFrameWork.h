@@ -1389,9 +1389,9 @@ public:
 
     // ---- Act messages: movement, actions, house mode and mounts (GameActMessages*.cpp) ----
     // The department-8 handlers of the message table: each takes the body length and the body
-    // and answers the whole length as consumed. Characters are found by their u16 handle
-    // (FindCharOrRequest where the server is asked about a missing one); a message for a
-    // character not held does nothing. Coordinates are u32 values taken as unsigned floats;
+    // and answers the whole length as consumed. Characters are found by their u16 handle; a
+    // message for a character not held does nothing (8/24, 8/26 and 8/64 ask the server about
+    // it, FindCharOrRequest). Coordinates are u32 values taken as unsigned floats;
     // "the ground under" a point is World::GetGroundHeight's, or the moving character's own
     // height where the world has none (8/24, 8/26, 8/77, 8/105). Lists stop at the body's end.
 

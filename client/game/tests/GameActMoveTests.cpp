@@ -503,13 +503,26 @@ TEST_F(GameActMoveTest, MountsCastingAndResults) {
     EXPECT_FALSE(GetRouteGraph()->IsAutoRunning());
 }
 
-TEST_F(GameActMoveTest, CharactersNotHeldAreAskedForAndNothingMoves) {
-    DebugOutputCapture kTrace;
-    EXPECT_EQ(Send(kWalkCommand, MoveBody(999, 0, 0, 300, 300, 50)), 20u);
-    EXPECT_EQ(Send(9, Writer().U16(999).U8(3).Get()), 3u);
-    EXPECT_EQ(Send(106, Writer().U16(999).U16(1).U8(0).U8(1).U32(1).U32(1).Get()), 14u);
-    EXPECT_EQ(Send(114, Writer().U8(0).U16(999).U32(123456).Get()), 7u);
-    EXPECT_EQ(m_kGame.GetRepeatGuardCount(), 4u) << "one character request per message";
+TEST_F(GameActMoveTest, CharactersNotHeldAreAskedForOnlyByWalksRunsAndMounts) {
+    const struct {
+        std::uint16_t usCommand;
+        Bytes kBody;
+        std::size_t uiAsked;
+    } kCases[] = {
+        {kWalkCommand, MoveBody(999, 0, 0, 300, 300, 50), 1},
+        {kRunCommand, MoveBody(999, 0, 0, 300, 300, 50), 1},
+        {64, Writer().U16(999).U16(1).Get(), 1},
+        {9, Writer().U16(999).U8(3).Get(), 0},
+        {105, Writer().U16(999).Zeros(8).U32(1).U32(1).U16(1).U8(0).Get(), 0},
+        {106, Writer().U16(999).U16(1).U8(0).U8(1).U32(1).U32(1).Get(), 0},
+        {114, Writer().U8(0).U16(999).U32(123456).Get(), 0},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.usCommand);
+        const std::size_t uiBefore = m_kGame.GetRepeatGuardCount();
+        EXPECT_EQ(Send(kCase.usCommand, kCase.kBody), kCase.kBody.size());
+        EXPECT_EQ(m_kGame.GetRepeatGuardCount(), uiBefore + kCase.uiAsked);
+    }
 }
 
 TEST(GameActMoveTableTest, EveryActCommandHasItsHandler) {
