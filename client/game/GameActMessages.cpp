@@ -38,8 +38,6 @@ constexpr std::uint32_t kWalking = 0;
 constexpr std::uint32_t kRunning = 1;
 // The movement record's auto-run flag.
 constexpr std::uint32_t kAutoRunFlag = 6;
-// The abnormal-state kinds under which the mount window stays shut.
-constexpr std::uint32_t kHiddenRiderKinds[] = {459, 460};
 // The casting bar's rate.
 constexpr std::uint8_t kCastRate = 1;
 // The ActionViewInfo row's action byte.
