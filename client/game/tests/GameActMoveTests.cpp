@@ -6,7 +6,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,7 +44,7 @@ constexpr std::uint32_t kOffGround = 900;
 constexpr std::uint16_t kOwnHandle = 77;
 constexpr std::uint16_t kOtherHandle = 1234;
 
-// The walk and run messages' speed and the commands.
+// The walk and run messages.
 constexpr std::uint16_t kWalkCommand = 24;
 constexpr std::uint16_t kRunCommand = 26;
 
