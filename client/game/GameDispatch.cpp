@@ -69,6 +69,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterDispatchCases(kTable);
         RegisterConnectionCases(kTable);
         RegisterItemWindowCases(kTable);
+        RegisterActCases(kTable);
         return kTable;
     }();
     return s_kTable;

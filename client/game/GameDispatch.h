@@ -87,6 +87,8 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterDispatchCases: the consume-and-ignore and inline cases of the dispatcher itself.
 //   RegisterConnectionCases: departments 2 and 3 (connection housekeeping and logout).
 //   RegisterItemWindowCases: the item windows' answers the framework hands over (12/14).
+//   RegisterActCases: department 8's act messages (movement, actions, house mode, mounts).
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
+void RegisterActCases(GameDispatchTable& rkTable);

@@ -1471,6 +1471,109 @@ public:
     static bool IsMoverLandingOver(const Char* pkChar, float fTime);
 
     // ---- Act messages: movement, actions, house mode and mounts (GameActMessages*.cpp) ----
+    // The department-8 handlers of the message table: each takes the body length and the body
+    // and answers the whole length as consumed. Characters are found by their u16 handle; a
+    // message for a character not held does nothing (8/24, 8/26 and 8/64 ask the server about
+    // it, FindCharOrRequest). Coordinates are u32 values taken as unsigned floats;
+    // "the ground under" a point is World::GetGroundHeight's, or the moving character's own
+    // height where the world has none (8/24, 8/26, 8/77, 8/105). Lists stop at the body's end.
+
+    // OnActState (8/9): u16 handle, u8 state; a different state is set.
+    std::uint32_t OnActState(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActPlaceChar (8/19): u16 handle, u32 x, u32 y; placed on the ground unless turning.
+    std::uint32_t OnActPlaceChar(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActWalk / OnActRun (8/24, 8/26)
+    //   u16 handle, u32 from x, from y, to x, to y, u16 speed: another character (never the
+    //   player's own) walks or runs to the target, covering the rest of its way in the time the
+    //   server gave the whole way (speed x d1 / d2), the default speed when either distance or
+    //   the speed is 0; a change of move mode is set first. Nothing while the character turns.
+    std::uint32_t OnActWalk(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnActRun(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActPlacePlayer (8/27): u32 x, u32 y; the player on the ground there unless turning.
+    std::uint32_t OnActPlacePlayer(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActOpenNpc (8/28): u16 NPC id; the town-portal list or the NPC dialogue come with their
+    //   windows.
+    std::uint32_t OnActOpenNpc(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActAction (8/33): u16 handle, u8 action index; the ActionViewInfo row's action played.
+    std::uint32_t OnActAction(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActActionAt (8/35): u16 handle, u8 index, u16 elapsed ms; another character's action
+    //   played and sought to the elapsed time.
+    std::uint32_t OnActActionAt(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActJump (8/37): u16 handle; the character jumps.
+    std::uint32_t OnActJump(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActRunSpeed (8/38): u16 handle, u8 run speed.
+    std::uint32_t OnActRunSpeed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActHouseOpenAck (8/40)
+    //   u16 code: kHouseOkCode puts the player into its house (auto-run and following off, the
+    //   store item's house model, SetPlayerState (1, 4)); kHouseRefusedCode and
+    //   kHouseRefused2Code stand the player (state 1) with their texts; others state 1.
+    std::uint32_t OnActHouseOpenAck(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActHouseOn (8/41): u16 handle, u8 house model id; stopped and shown as the house.
+    std::uint32_t OnActHouseOn(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActHouseCloseAck (8/43): u16 code; kHouseOkCode takes the player out of its house.
+    std::uint32_t OnActHouseCloseAck(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActHouseOff (8/44): u16 handle, appearance (4), equipment look (43); the character's
+    //   own model again.
+    std::uint32_t OnActHouseOff(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActPlayerSpeed (8/62): u16 walk speed, u16 run speed of the player.
+    std::uint32_t OnActPlayerSpeed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActPlayerMount / OnActCharMount (8/63, 8/64)
+    //   u16 mount id (8/64: u16 handle first): the mount ridden, state 6, "Pet_St01" at the
+    //   character; the player then runs. The mount window comes with its window.
+    std::uint32_t OnActPlayerMount(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnActCharMount(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActMountFailed (8/65): u16 code; nothing.
+    std::uint32_t OnActMountFailed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActPlayerDismount / OnActCharDismount (8/66, 8/67)
+    //   (8/67: u16 handle): on foot, state 1, "Pet_Fi01" at the character; the player's move
+    //   mode is then set again (SetRunMode).
+    std::uint32_t OnActPlayerDismount(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnActCharDismount(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActMountGauge (8/70): u16 value; 0 switches the player to walking with
+    //   kMountTiredText. The gauge itself comes with the mount window.
+    std::uint32_t OnActMountGauge(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActCastStart (8/71): u16 ms; auto-run and following off, the casting bar started.
+    std::uint32_t OnActCastStart(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActRunPlayerTo (8/73)
+    //   u32 x, u32 y, exactly 8 bytes: only while a blocking counter of the player is above 0,
+    //   the player runs to the ground there unless there is none or it is blocked.
+    std::uint32_t OnActRunPlayerTo(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // On_NC_ACT_REINFORCE_STOP_CMD (8/74): u32 x, u32 y; the player on the ground there, with
+    //   a trace line.
+    std::uint32_t On_NC_ACT_REINFORCE_STOP_CMD(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActResult76 / OnActResult104 (8/76, 8/104): u16 code; its server error text unless it
+    //   is kResult76SilentCode or kResult104SilentCode.
+    std::uint32_t OnActResult76(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnActResult104(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActWalkPlayerTo (8/77): u32 x, u32 y; the player walks there.
+    std::uint32_t OnActWalkPlayerTo(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActMoveTo (8/105)
+    //   u16 handle, 8 unused, u32 x, u32 y, u16 speed, u8 flags: the character's queue cleared,
+    //   both speeds set, a move to the ground there (facing it with flag bit 0); the player's
+    //   own takes it as its destination and drops its pending command.
+    std::uint32_t OnActMoveTo(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActMovePath (8/106)
+    //   u16 handle, u16 speed, u8 unused, u8 count, count x (u32 x, u32 y): the count cut to
+    //   the points the body holds; each point's ground queued on the character, a point
+    //   without ground ending the handler; then both speeds.
+    std::uint32_t OnActMovePath(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActRouteFailed (8/113): u16 code; any but kRouteSilentCode ends the route run.
+    std::uint32_t OnActRouteFailed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActSequencePair (8/114): u8 unused, u16 handle, u32 value; the character's sequence
+    //   pair comes with the character operation that takes it.
+    std::uint32_t OnActSequencePair(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // The act messages' codes and texts (kHouseRefused2Text of the second table).
+    static constexpr std::uint16_t kHouseOkCode = 2689;
+    static constexpr std::uint16_t kHouseRefusedCode = 2691;
+    static constexpr std::uint16_t kHouseRefused2Code = 2694;
+    static constexpr std::uint32_t kHouseRefusedText = 0x3B582498;
+    static constexpr std::uint32_t kHouseRefused2Text = 0x786078BD;
+    static constexpr std::uint32_t kMountRiddenText = 0x43482579;
+    static constexpr std::uint32_t kMountTiredText = 0x81A4DDE2;
+    static constexpr std::uint16_t kResult76SilentCode = 1792;
+    static constexpr std::uint16_t kResult104SilentCode = 7208;
+    static constexpr std::uint16_t kRouteSilentCode = 9216;
 
 private:
     template <class TVisit>

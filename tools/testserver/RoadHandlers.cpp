@@ -7,6 +7,7 @@
 #include "tools/testserver/RoadRecords.h"
 #include "tools/testserver/road/GameRequests.h"
 #include "tools/testserver/road/GameStateMessages.h"
+#include "tools/testserver/road/MoveAnswers.h"
 #include "tools/testserver/road/WorldRoadHandler.h"
 #include "tools/testserver/road/ZoneLoginHandler.h"
 
@@ -183,6 +184,13 @@ bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepar
         if (kResult.outcome == RoadOutcome::Handled && ucDepartment == kChatDepartment &&
             usCommand == kChatCommand) {
             kContext.Note("chat " + std::string(kBody.begin() + 1, kBody.end()));
+        }
+        // The player's walk, run and stop requests are answered with its move or placement.
+        if (kResult.outcome == RoadOutcome::Handled && pkZone->pkAccount != nullptr) {
+            if (std::optional<ServerReply> kAnswer = AnswerMoveRequest(
+                    pkZone->kAccount.characterHandle, ucDepartment, usCommand, kBody)) {
+                kResult.replies.push_back(std::move(*kAnswer));
+            }
         }
     }
     return TakeResult(kContext, kResult);

@@ -416,4 +416,49 @@ TEST_F(RoadTest, InTheGameTheZoneSendsTheProbeAndTheClockAndTheProbeGoesOnToTheW
         m_kServer.WaitForLine("zone0 2/19 not sent: the account has no world-manager connection"));
 }
 
+TEST_F(RoadTest, InTheGameTheZoneAnswersThePlayersRunWalkAndStop) {
+    ASSERT_TRUE(StartRoad());
+    TestClient kLogin;
+    TestClient kWorld;
+    const ClientMessage kList = EnterWorldManager(kLogin, kWorld);
+    ASSERT_EQ(Id(kList), "3/20");
+    const std::uint16_t usHandle = U16At(kList.kBody, 0);
+    kWorld.Send(4, 1, {0});
+    ASSERT_EQ(Id(kWorld.Receive()), "4/3");
+    TestClient kZone;
+    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
+    ASSERT_TRUE(kZone.ReceiveSeed());
+    kZone.Send(6, 1, ZoneLoginBody(usHandle, "Aldric", Digests{}));
+    ClientMessage kMessage;
+    do {
+        kMessage = kZone.Receive();
+    } while (kMessage.iResult > 0 && Id(kMessage) != "6/2");
+    ASSERT_EQ(Id(kMessage), "6/2");
+
+    // The run and the walk from (100, 250) to (300, 250): the player's move at the mode's speed.
+    Bytes kMove(16);
+    for (const std::uint32_t uiAt : {0u, 8u}) {
+        LittleEndian::StoreU32(kMove.data() + uiAt, uiAt == 0 ? 100 : 300);
+        LittleEndian::StoreU32(kMove.data() + uiAt + 4, 250);
+    }
+    const std::pair<std::uint16_t, std::uint16_t> akModes[] = {{25, 115}, {23, 60}};
+    for (const auto& [usCommand, usSpeed] : akModes) {
+        SCOPED_TRACE(usCommand);
+        kZone.Send(8, usCommand, kMove);
+        const ClientMessage kAnswer = kZone.Receive();
+        ASSERT_EQ(Id(kAnswer), "8/105");
+        ASSERT_EQ(kAnswer.kBody.size(), 21u);
+        EXPECT_EQ(U16At(kAnswer.kBody, 0), usHandle);
+        EXPECT_EQ(U32At(kAnswer.kBody, 10), 300u);
+        EXPECT_EQ(U32At(kAnswer.kBody, 14), 250u);
+        EXPECT_EQ(U16At(kAnswer.kBody, 18), usSpeed);
+    }
+    // The stop at (300, 250): the placement there.
+    const Bytes kStop(kMove.begin() + 8, kMove.end());
+    kZone.Send(8, 18, kStop);
+    const ClientMessage kPlaced = kZone.Receive();
+    ASSERT_EQ(Id(kPlaced), "8/27");
+    EXPECT_EQ(kPlaced.kBody, kStop);
+}
+
 } // namespace
