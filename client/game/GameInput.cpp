@@ -223,16 +223,19 @@ void GameFrameWork::ProcessGameInput() {
 
     UpdateGameCursor(bLeftDown);
 
-    // A right click (not a drag that turned the camera) on a character.
-    if (IsMouseEvent(KT_MOUSE_RIGHT_RELEASED) && s_kDrag.m_ucMoved == 0) {
+    // A right click (not a drag that turned the camera) on a character. The moved flag holds
+    // from the press to the release, so that a drag that stopped before the release still
+    // opens nothing.
+    if (IsMouseEvent(KT_MOUSE_RIGHT_RELEASED)) {
         Char* pkChar = nullptr;
         float fDistance = 0.0f;
-        if (kWorld.PickChar(m_kRayOrigin, m_kRayDir, pkChar, fDistance) && pkChar != nullptr) {
+        if (s_kDrag.m_ucMoved == 0 && kWorld.PickChar(m_kRayOrigin, m_kRayDir, pkChar, fDistance) &&
+            pkChar != nullptr) {
             OnClickChar(pkChar);
             ConsumeMouseEvent(KT_MOUSE_RIGHT_RELEASED);
         }
+        s_kDrag.m_ucMoved = 0;
     }
-    s_kDrag.m_ucMoved = 0;
 }
 
 void GameFrameWork::UpdateGameCursor(bool bLeftDown) {

@@ -405,6 +405,9 @@ TEST_F(GameInputFrameTest, ARightDragTurnsTheCameraWithTheCursorHeldAndClicksNot
     dinput8::MoveMouse(40, 15);
     InputFrame();
     EXPECT_FLOAT_EQ(kOrbit.GetYawRate(), 40 * 0.35f);
+    EXPECT_TRUE(GameFrameWork::HasCameraDragMoved());
+    InputFrame();
+    EXPECT_TRUE(GameFrameWork::HasCameraDragMoved()) << "until the release";
     POINT kAt = {0, 0};
     ASSERT_TRUE(GetCursorPos(&kAt));
     EXPECT_EQ(kAt.x, 300);
@@ -414,7 +417,7 @@ TEST_F(GameInputFrameTest, ARightDragTurnsTheCameraWithTheCursorHeldAndClicksNot
     dinput8::SetMouseButton(1, false);
     InputFrame();
     EXPECT_FALSE(GameFrameWork::IsCameraDragActive());
-    EXPECT_FALSE(GameFrameWork::HasCameraDragMoved()) << "cleared at the end of every frame";
+    EXPECT_FALSE(GameFrameWork::HasCameraDragMoved()) << "cleared by the release";
     EXPECT_EQ(CursorShows(), (std::vector<std::uint8_t>{0, 1}));
     EXPECT_TRUE(IsMouseEvent(KT_MOUSE_RIGHT_RELEASED));
 }
