@@ -20,11 +20,13 @@
 #include "client/game/GameCursorHook.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
+#include "client/game/tests/GameWindowsTestSupport.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
 #include "client/ui/KtUiInput.h"
 #include "client/ui/tests/WindowManagerTestSupport.h"
+#include "client/windows/status/StatusbuffWin.h"
 #include "client/world/CharWorldAnswers.h"
 #include "client/world/World.h"
 #include "engine/collision/NiCollisionData.h"
@@ -100,10 +102,13 @@ public:
     NiInputMouse* m_pkMouse = nullptr;
 };
 
-class GameInputCursorTest : public wmtest::WindowManagerTest {
+// The scene's fixture over the window manager's (TBase): the world's layers, picker and camera,
+// the player, a game framework on the test's devices and the recorded cursor.
+template <class TBase>
+class CursorSceneTest : public TBase {
 protected:
     void SetUp() override {
-        wmtest::WindowManagerTest::SetUp();
+        TBase::SetUp();
         ASSERT_TRUE(m_kFolder.IsValid());
         World& kWorld = World::GetInstance();
         ASSERT_TRUE(kWorld.BuildLayers());
@@ -113,8 +118,8 @@ protected:
         }
         // The pixel of the cursor converts against the bound back buffer, which the game's
         // renderer keeps bound between its frames.
-        ASSERT_TRUE(m_spRenderer->BeginFrame());
-        ASSERT_TRUE(m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
+        ASSERT_TRUE(this->m_spRenderer->BeginFrame());
+        ASSERT_TRUE(this->m_spRenderer->BeginUsingDefaultRenderTargetGroup(0));
         m_bGroupBound = true;
         ASSERT_TRUE(kWorld.CreateCamera(1024.0f, 768.0f));
         NiCamera* pkCamera = kWorld.GetMainCamera();
@@ -124,8 +129,8 @@ protected:
         CharManager::GetInstance().RemoveEverything();
         m_kPlayer.emplace();
         m_spGame = std::make_unique<CursorGame>();
-        m_spGame->m_pkKeyboard = m_spInput->GetKeyboard();
-        m_spGame->m_pkMouse = m_spInput->GetMouse();
+        m_spGame->m_pkKeyboard = this->m_spInput->GetKeyboard();
+        m_spGame->m_pkMouse = this->m_spInput->GetMouse();
         GameFrameWork::ResetGameInputState();
         CursorShapes().clear();
         m_pfnPreviousShape = SetGameCursorHook(RecordShape);
@@ -141,8 +146,8 @@ protected:
         SetCharWorldHooks(nullptr);
         World::GetInstance().Shutdown();
         if (m_bGroupBound) {
-            m_spRenderer->EndUsingRenderTargetGroup();
-            m_spRenderer->EndFrame();
+            this->m_spRenderer->EndUsingRenderTargetGroup();
+            this->m_spRenderer->EndFrame();
         }
         if (m_bItemTables) {
             ItemViewInfoHolder::ReleaseInstance();
@@ -150,7 +155,7 @@ protected:
             m_spPreviousConverter = nullptr;
             InitClientDirectories();
         }
-        wmtest::WindowManagerTest::TearDown();
+        TBase::TearDown();
     }
 
     // AddChar
@@ -202,10 +207,10 @@ protected:
         World& kWorld = World::GetInstance();
         kWorld.GetSceneRoot()->Update(0.0f);
         CursorShapes().clear();
-        m_spCursor->SetPosition(0.0f, kMiddleX, kMiddleY);
+        this->m_spCursor->SetPosition(0.0f, kMiddleX, kMiddleY);
         dinput8::SetMouseButton(0, bLeft);
-        EXPECT_EQ(m_spInput->UpdateAllDevices(), 0u);
-        Manager().ProcessInput(true);
+        EXPECT_EQ(this->m_spInput->UpdateAllDevices(), 0u);
+        TBase::Manager().ProcessInput(true);
         m_spGame->ProcessGameInput();
         return CursorShapes();
     }
@@ -218,6 +223,9 @@ protected:
     bool m_bGroupBound = false;
     NiRefPtr<NiImageConverter> m_spPreviousConverter;
 };
+
+using GameInputCursorTest = CursorSceneTest<wmtest::WindowManagerTest>;
+using GameInputBorderTest = CursorSceneTest<gamewindowstest::GameWindowsTest>;
 
 using Shapes = std::vector<std::int32_t>;
 
@@ -290,3 +298,21 @@ TEST_F(GameInputCursorTest, ARightClickOnACharacterTakesTheReleaseButADragDoesNo
 }
 
 } // namespace
+
+TEST_F(GameInputBorderTest, ABuffBarsBorderOverACharacterShowsTheResizeCursor) {
+    ASSERT_NE(AddChar(60.0f, 5), nullptr);
+    ASSERT_TRUE(m_spGame->CreateGameWindows());
+    StatusbuffWin* pkBar = m_spGame->GetStatusbuffWin(0);
+    ASSERT_NE(pkBar, nullptr);
+    ASSERT_TRUE(Manager().ShowWindow(pkBar));
+    // The bar placed so that the middle of the screen lies on its handle, 3 pixels before the
+    // box's left edge: over a window and on the box's border.
+    pkBar->SetPosition(300, 300);
+    pkBar->SetBoxSize(100, 60);
+    std::int32_t iBoxX = 0;
+    std::int32_t iBoxY = 0;
+    pkBar->GetBox()->GetScreenPosition(iBoxX, iBoxY);
+    pkBar->SetPosition(300 + kMiddleX - (iBoxX - 3), 300 + kMiddleY - (iBoxY + 10));
+    EXPECT_EQ(InputFrame(), Shapes{GameFrameWork::kCursorDrop});
+    EXPECT_EQ(GameFrameWork::GetHoverChar(), nullptr) << "the window hides the character";
+}

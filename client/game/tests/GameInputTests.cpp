@@ -377,7 +377,7 @@ TEST_F(GameInputFrameTest, NoHotkeyIsPostedWhileATextInputHasTheFocus) {
     EXPECT_EQ(InputFrame(), Messages{});
 }
 
-TEST_F(GameInputFrameTest, EnteringBindsTheHotkeysOnceAndLeavingDropsThem) {
+TEST_F(GameInputFrameTest, BindingMakesTheMapOnceWithTheFrameWorkAsItsOwner) {
     InputGame kGame;
     EXPECT_EQ(kGame.GetKeyActionMap(), nullptr);
     ASSERT_TRUE(kGame.BindDefaultHotkeys());
