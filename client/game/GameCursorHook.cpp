@@ -3,6 +3,7 @@
 namespace {
 
 GameCursorFn s_pfnSetCursor = nullptr;
+GameCursorShowFn s_pfnShowCursor = nullptr;
 
 } // namespace
 
@@ -14,4 +15,16 @@ GameCursorFn SetGameCursorHook(GameCursorFn pfnSetCursor) {
 
 bool SetGameCursor(std::int32_t iShape) {
     return s_pfnSetCursor != nullptr && s_pfnSetCursor(iShape);
+}
+
+GameCursorShowFn SetGameCursorShowHook(GameCursorShowFn pfnShow) {
+    const GameCursorShowFn pfnOld = s_pfnShowCursor;
+    s_pfnShowCursor = pfnShow;
+    return pfnOld;
+}
+
+void ShowMouseCursor(std::uint8_t ucShow) {
+    if (s_pfnShowCursor != nullptr) {
+        s_pfnShowCursor(ucShow);
+    }
 }

@@ -16,3 +16,14 @@ GameCursorFn SetGameCursorHook(GameCursorFn pfnSetCursor);
 // SetGameCursor
 //   Runs the installed cursor step with the shape (0 is the normal cursor); false without one.
 bool SetGameCursor(std::int32_t iShape);
+
+// The step that shows (1) or hides (0) the cursor and records that state.
+using GameCursorShowFn = void (*)(std::uint8_t ucShow);
+
+// SetGameCursorShowHook
+//   Installs the show step (null removes it) and returns the one it replaces.
+GameCursorShowFn SetGameCursorShowHook(GameCursorShowFn pfnShow);
+
+// ShowMouseCursor
+//   Runs the installed show step; nothing without one.
+void ShowMouseCursor(std::uint8_t ucShow);

@@ -89,6 +89,7 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
     if (!AttachConnections()) {
         return false;
     }
+    BindDefaultHotkeys();
     // The name plates take the layout of the player's option.
     HeadUpTextManager::GetInstance().SetNamePlateLayout(GetSystemOptionBlock().m_ucNamePanel3D);
     if (!CreateGameWindows()) {

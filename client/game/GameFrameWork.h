@@ -1382,6 +1382,80 @@ public:
 
     // ---- Game input (GameInput*.cpp) ----
 
+    // The cursor shapes the game input sets (SetGameCursor).
+    enum GameCursorShape : std::int32_t {
+        kCursorNormal = 0,
+        kCursorAttack = 1,
+        kCursorDrop = 2,
+        kCursorDropHeld = 3,
+        kCursorNoCast = 4,
+        kCursorCast = 5,
+        kCursorNpc = 6,
+        kCursorMining = 7,
+        kCursorCollect = 8,
+        kCursorQuest = 9,
+        kCursorScroll = 10,
+        kCursorHouseRepair = 11,
+        kCursorRepair = 12,
+        kCursorPutOn = 13,
+    };
+    // The engine keyboard's codes of the keys the game input reads itself, and its Shift,
+    // Ctrl and Alt bits of the modifier word.
+    static constexpr std::uint32_t kKeyPageUp = 122;
+    static constexpr std::uint32_t kKeyPageDown = 127;
+    static constexpr std::uint32_t kModifierCtrl = 0x1;
+    static constexpr std::uint32_t kModifierAlt = 0x4;
+    static constexpr std::uint32_t kModifierShift = 0x40;
+    // The keyboard zoom of a frame while Page Down or Page Up is held.
+    static constexpr std::int32_t kKeyZoomStep = 70;
+
+    // ProcessGameInput
+    //   Once a frame, after the windows took their share of the input: the repair-kit cursor
+    //   (Escape ends the mode and the frame), the hotkeys, the put-on cursor (ends the frame),
+    //   the keyboard zoom, the mouse ray, a click on an open store's balloon (ends the frame),
+    //   the player's position and the camera's direction into m_kMoveState, both buttons
+    //   walking, the right-button camera drag with the cursor held, the wheel zoom, the cursor
+    //   shape and hover results for what lies under the mouse, and a right click on a
+    //   character.
+    void ProcessGameInput();
+
+    // BindDefaultHotkeys
+    //   The framework's key action map, made on first use with this framework as its owner,
+    //   takes the default bindings in their order (a bound action again replaces its key:
+    //   action 234 ends on Z). True.
+    bool BindDefaultHotkeys();
+
+    // GetRayOrigin / GetRayDir
+    //   The ray through the cursor from the camera, computed by this frame's input.
+    const NiPoint3& GetRayOrigin() const { return m_kRayOrigin; }
+    const NiPoint3& GetRayDir() const { return m_kRayDir; }
+
+    // GetPickFlag / SetPickFlag
+    //   While set the wheel does not zoom.
+    std::uint8_t GetPickFlag() const { return m_bPickFlag; }
+    void SetPickFlag(std::uint8_t ucFlag) { m_bPickFlag = ucFlag; }
+
+    // GetHoverChar / GetHoverGroundItem
+    //   The character and the ground item under the cursor as the last input frame found
+    //   them (the head-up texts read them); null for none.
+    static Char* GetHoverChar();
+    static class GroundItemEntry* GetHoverGroundItem();
+
+    // IsCameraDragActive / HasCameraDragMoved
+    //   Whether a right-button camera drag runs, and whether the camera turned during it.
+    static bool IsCameraDragActive();
+    static bool HasCameraDragMoved();
+
+    // ResetGameInputState
+    //   No drag, no hover results (the state the program starts with).
+    static void ResetGameInputState();
+
+    // >>>> Stand-ins of targets and picking, until that section is merged
+    // (GameInputPending.cpp); delete this block with that file.
+    void OnClickChar(Char* pkChar);
+    void OnActivateChar(Char* pkChar);
+    // <<<< end of the stand-ins
+
     // ---- Targets and picking (GamePick*.cpp) ----
 
     // ---- The player's commands, clicks and following (GameCommand*.cpp, GameClick*.cpp) ----
@@ -1820,6 +1894,10 @@ private:
     std::uint32_t m_uiPrivateStoreRequest10Time = 0;
 
     // Game input's fields.
+    // UpdateGameCursor
+    //   The input's cursor step: the hover results and the cursor shape for what lies under
+    //   the mouse (bLeftDown: the left button is down).
+    void UpdateGameCursor(bool bLeftDown);
 
     // Targets' and picking's fields.
 

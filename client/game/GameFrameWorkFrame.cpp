@@ -61,6 +61,7 @@ void GameFrameWork::Update(float fTime) {
     if (RouteGraphPtr spRoutes = GetRouteGraph()) {
         spRoutes->UpdateAutoRun();
     }
+    ProcessGameInput();
     DispatchMessages();
     UpdateEscapeArming();
     // Every character's per-frame update (its clock, movement and the visibility that fades it

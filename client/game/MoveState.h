@@ -16,6 +16,39 @@ struct MoveState {
     static constexpr std::uint32_t kFlagCount = 11;
     static constexpr std::uint32_t kPointCount = 5;
 
+    // The flags by index.
+    enum Flag : std::uint32_t {
+        kForward = 0,
+        kBack = 1,
+        kSideA = 2,
+        kSideB = 3,
+        kMovedBefore = 4,
+        kMoving = 5,
+        kAutoRun = 6,
+        kPreviousForward = 7,
+    };
+    // The points by index.
+    enum Point : std::uint32_t {
+        kTargetOrigin = 0,
+        kPosition = 1,
+        kCameraForward = 2,
+        kDirection = 3,
+        kWalkTarget = 4,
+    };
+    // What Update answers.
+    enum Result : std::uint32_t { kNoMove = 0, kMoveOn = 1, kNewTarget = 2, kStopped = 3 };
+
+    // How far ahead a walk target lies, and how far the player may walk from where it was
+    // computed before a new one is.
+    static constexpr float kTargetDistance = 100.0f;
+    static constexpr std::uint32_t kTargetSteps = 100;
+    static constexpr float kRetargetDistance = 50.0f;
+    // The key that holds auto-run's direction still (Left Shift).
+    static constexpr std::uint32_t kHoldDirectionKey = 42;
+    // The second-table texts of auto-run switched on and off.
+    static constexpr std::uint32_t kAutoRunOnText = 0x3f527d9c;
+    static constexpr std::uint32_t kAutoRunOffText = 0x5a8c7d85;
+
     std::uint8_t m_aucFlags[kFlagCount] = {};
     NiPoint3 m_akPoints[kPointCount] = {NiPoint3::ZERO, NiPoint3::ZERO, NiPoint3::ZERO,
                                         NiPoint3::ZERO, NiPoint3::ZERO};
@@ -30,4 +63,17 @@ struct MoveState {
             kPoint = NiPoint3::ZERO;
         }
     }
+
+    // Update
+    //   Once a frame: turns this frame's movement requests (flags 0 to 3 and 5, auto-run) into
+    //   a walk target. 0 no movement, 1 on toward the current target, 2 a new target 100.0
+    //   ahead in point 4 (short of the first blocked whole step), 3 movement stopped this
+    //   frame. The requests are cleared for the next frame.
+    std::uint32_t Update();
+
+    // SetAutoRun
+    //   On: the auto-run direction becomes the camera's forward direction and flags 0 and 5
+    //   are set. A change of the auto-run flag is told as a system message; then the flag
+    //   takes the new value.
+    void SetAutoRun(bool bOn);
 };

@@ -301,6 +301,7 @@ void InstallClientWiring() {
     SetFrameWorkFailureHook(ShowFrameWorkFailureBox);
     SetClearPendingEscapeHook(ClearGameFrameWorkPendingEscape);
     SetGameCursorHook(SetMouseCursor);
+    SetGameCursorShowHook([](std::uint8_t ucShow) { SetGameCursorShown(ucShow != 0); });
     SetItemWinHooks(&ItemWinHooks::Instance());
     SetStatusWinHooks(&StatusWinAnswers::Instance());
     SetSkillWinHooks(&SkillWinHooks::Instance());
@@ -362,6 +363,7 @@ void UninstallClientWiring() {
     SetStatusWinHooks(nullptr);
     SetItemWinHooks(nullptr);
     SetClearPendingEscapeHook(nullptr);
+    SetGameCursorShowHook(nullptr);
     SetGameCursorHook(nullptr);
     SetFrameWorkFailureHook({});
     SetFrameWorkLogoutHook({});

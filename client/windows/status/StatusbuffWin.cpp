@@ -769,3 +769,13 @@ void StatusbuffWin::OnEvent(std::uint32_t uiCode, void* pvData, KtEventNode* pkS
         }
     }
 }
+
+std::uint8_t StatusbuffWin::GetBorderState() {
+    if (m_spBox == nullptr || !m_spBox->IsResizable()) {
+        return 0;
+    }
+    if (m_ucResizing != 0) {
+        return 2;
+    }
+    return m_spBox->HitTestBorders() ? 1 : 0;
+}

@@ -198,6 +198,12 @@ public:
     //   of before (which is then forgotten); other minutes make the name's next warning due.
     void WarnExpiry(const std::uint8_t* pucMessageRow, std::int32_t iSeconds);
 
+    // GetBorderState
+    //   For the game's cursor: 0 when the bar is not resizable or has no frame box, 2 while
+    //   the box is being resized, 1 when the pointer is on the box's border (its border hit
+    //   test), otherwise 0.
+    std::uint8_t GetBorderState();
+
     // Getters for the owner and the tests.
     std::int32_t GetKind() const { return m_iKind; }
     std::uint32_t GetCapacity() const { return m_uiCapacity; }

@@ -124,6 +124,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetFrameWorkFailureHook),
         HOOK_ROW(SetFrameWorkLogoutHook),
         HOOK_ROW(SetGameCursorHook),
+        HOOK_ROW(SetGameCursorShowHook),
         HOOK_ROW(SetGameHooks),
         HOOK_ROW(SetInterfaceSoundHook),
         HOOK_ROW(SetInterfaceSoundPoolHook),

@@ -1138,3 +1138,37 @@ TEST_F(StatusbuffWinTest, TheBoxShowsAfterThePointerRestsOnItAndFadesWhenItLeave
 }
 
 } // namespace
+
+TEST_F(StatusbuffWinTest, TheBorderStateIsOnTheBorderDuringAResizeOrNone) {
+    StatusbuffWin* pkBar = Bar(0);
+    ASSERT_NE(pkBar, nullptr);
+    pkBar->SetPosition(300, 200);
+    pkBar->SetBoxSize(100, 60);
+    std::int32_t iBoxX = 0;
+    std::int32_t iBoxY = 0;
+    pkBar->GetBox()->GetScreenPosition(iBoxX, iBoxY);
+    const struct {
+        const char* pcWhere;
+        std::int32_t iX;
+        std::int32_t iY;
+        std::uint8_t ucState;
+    } kPoints[] = {
+        {"left edge", iBoxX + 2, iBoxY + 30, 1},
+        {"bottom edge, outside", iBoxX + 50, iBoxY + 60 + 5, 1},
+        {"inside", iBoxX + 50, iBoxY + 30, 0},
+        {"far away", iBoxX + 300, iBoxY + 300, 0},
+    };
+    for (const auto& kPoint : kPoints) {
+        g_kMousePos = {kPoint.iX, kPoint.iY};
+        EXPECT_EQ(pkBar->GetBorderState(), kPoint.ucState) << kPoint.pcWhere;
+    }
+    // A bar whose box cannot be resized has no border.
+    g_kMousePos = {iBoxX + 2, iBoxY + 30};
+    pkBar->GetBox()->SetResizable(false);
+    EXPECT_EQ(pkBar->GetBorderState(), 0);
+    pkBar->GetBox()->SetResizable(true);
+    // During a resize, wherever the pointer is.
+    Resized(pkBar, 0, 0);
+    g_kMousePos = {iBoxX + 300, iBoxY + 300};
+    EXPECT_EQ(pkBar->GetBorderState(), 2);
+}
