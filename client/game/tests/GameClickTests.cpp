@@ -172,7 +172,7 @@ TEST_F(GameClickTest, ANewWalkTargetIsWalkedToAndTheFollowingEnds) {
 
 // The ground items: money (item 1302, which always fits the bag) dropped around the player on
 // the sample ground model, in the world's ground-item layer.
-class GameLootTest : public GameClickTest {
+class GameClickLootTest : public GameClickTest {
 protected:
     void SetUp() override {
         GameClickTest::SetUp();
@@ -225,7 +225,7 @@ protected:
     CharWorldHooks* m_pkPreviousHooks = nullptr;
 };
 
-TEST_F(GameLootTest, LootingReaches100ButNot100Point01) {
+TEST_F(GameClickLootTest, LootingReaches100ButNot100Point01) {
     Drop(0x0101, kPlayerX + 100.01f, kPlayerY);
     PutCamera(kPlayerX, kPlayerY);
     RunOnPeers({}, {}, [&](GameFrameWork& rkGame) { rkGame.StartLooting(0); });
@@ -234,7 +234,7 @@ TEST_F(GameLootTest, LootingReaches100ButNot100Point01) {
                [&](GameFrameWork& rkGame) { rkGame.StartLooting(0); });
 }
 
-TEST_F(GameLootTest, TheItemNearestTheCameraIsTakenAndATieKeepsTheEarlierChild) {
+TEST_F(GameClickLootTest, TheItemNearestTheCameraIsTakenAndATieKeepsTheEarlierChild) {
     struct Case {
         const char* m_pcName;
         float m_fCameraX;
@@ -262,7 +262,7 @@ TEST_F(GameLootTest, TheItemNearestTheCameraIsTakenAndATieKeepsTheEarlierChild) 
     g_kInventory.SetPickUpPending(0);
 }
 
-TEST_F(GameLootTest, AClickedItemIsPickedUpWithinReachAndWalkedToBeyond) {
+TEST_F(GameClickLootTest, AClickedItemIsPickedUpWithinReachAndWalkedToBeyond) {
     Drop(0x0301, kPlayerX + 125.0f, kPlayerY);
     Drop(0x0302, kPlayerX + 200.0f, kPlayerY);
     RunOnPeers({Payload(12, 9, HandleBytes(0x0301))}, {}, [&](GameFrameWork& rkGame) {
