@@ -81,6 +81,24 @@ TEST_F(GamePickTest, AStoreOpensOnlyBelow150Units) {
     }
 }
 
+TEST_F(GamePickTest, InteractingWithAHostileCharacterTakesTheCombatStanceAndEndsTheFollowing) {
+    Char kMonster;
+    MakeMonster(kMonster, 0x0404);
+    Char kFollowed;
+    m_kPlayer.SetState(Char::kStateStanding);
+    RunOnPeers({Payload(8, 8, {Char::kStateSeated})}, {}, [&](GameFrameWork& rkGame) {
+        rkGame.SetFollowChar(&kFollowed);
+        rkGame.InteractWithChar(&kMonster);
+        EXPECT_EQ(rkGame.GetFollowChar(), nullptr);
+        // Already in the combat stance: no second stance request.
+        m_kPlayer.m_uiCommand = 0;
+        rkGame.InteractWithChar(&kMonster);
+    });
+    EXPECT_EQ(m_kPlayer.GetState(), Char::kStateSeated);
+    EXPECT_EQ(m_kPlayer.m_uiCommand, 2u);
+    EXPECT_EQ(m_kPlayer.m_ucTargetFlag, 0);
+}
+
 TEST_F(GamePickTest, TheClickOnTheOwnCharacterOrNothingDoesNothing) {
     RunOnPeers({}, {}, [&](GameFrameWork& rkGame) {
         rkGame.OnClickChar(nullptr);
