@@ -156,6 +156,20 @@ TEST_F(GameClickTest, AutoRunSwitchesWithItsTextsAndNotWhileAnActionRuns) {
     });
 }
 
+TEST_F(GameClickTest, AJumpThatCannotStartStopsThePlayerAndNoneWhileDeadOrCasting) {
+    RunOnPeers({Payload(8, 18, game_pick_test::PositionBytes(kPlayerX, kPlayerY))}, {},
+               [&](GameFrameWork& rkGame) {
+                   m_kPlayer.SetHP(0);
+                   rkGame.JumpPlayer();
+                   m_kPlayer.SetHP(10);
+                   rkGame.SetActionState(3);
+                   rkGame.JumpPlayer();
+                   rkGame.SetActionState(0);
+                   // Without a built model the jump does not start.
+                   rkGame.JumpPlayer();
+               });
+}
+
 TEST_F(GameClickTest, ANewWalkTargetIsWalkedToAndTheFollowingEnds) {
     Char kOther;
     RunOnPeers({}, {}, [&](GameFrameWork& rkGame) {
