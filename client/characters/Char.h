@@ -931,6 +931,12 @@ public:
     //   given and stands at least 1.0 away; this character's direction otherwise.
     NiPoint3 GetApproachVector(const Char* pkOther) const;
 
+    // GetApproachDistance
+    //   The length of GetApproachVector toward pkOther.
+    float GetApproachDistance(const Char* pkOther) const {
+        return GetApproachVector(pkOther).Length();
+    }
+
     // GetSeenByHandler / SetSeenByHandler
     //   The flag a message handler sets when it finds the character by handle.
     std::uint8_t GetSeenByHandler() const { return m_ucSeenByHandler; }

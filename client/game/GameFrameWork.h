@@ -37,6 +37,7 @@
 class ActionWin;
 class CastingBarWin;
 class Char;
+class GroundItemEntry;
 class ItemToolTipWin;
 class MultiLineTextWin;
 class WorldDropWin;
@@ -1458,7 +1459,195 @@ public:
 
     // ---- Targets and picking (GamePick*.cpp) ----
 
+    // SelectTarget
+    //   A character whose handle is below 65535 and whom the player may target
+    //   (MainChar::CanAttack) becomes the player's target, its target flag 1, and 9/1 goes out
+    //   with its handle: true. Otherwise, while the player's warning flag is set (a kind-392 or
+    //   350 state came), second-text kTargetRefusedText is shown once and the flag cleared:
+    //   false.
+    bool SelectTarget(Char* pkChar);
+
+    // TargetChar
+    //   None: the target cleared (9/8 when one was held), false. Refused by SelectTarget or in
+    //   the player's house states: false. Otherwise an NPC or a character in a house state
+    //   gets the pending command 2, an NPC the play-guide topic 53 (view role 5) or 2; true.
+    bool TargetChar(Char* pkChar);
+
+    // InteractWithChar
+    //   Riding: TargetChar. Nothing in the player's state 4, for none or in a house state. A
+    //   store owner (state 5): the player stands (8/8 with 1 from state 2) and the pending
+    //   command is 2. A hostile character, or a player with a second blocking state while the
+    //   player has none: combat stance (8/8 with 2 from state 1) and the pending command 2; an
+    //   NPC the pending command 2. Then the following ends and an automatic route stops.
+    void InteractWithChar(Char* pkChar);
+
+    // OnClickChar
+    //   A left click on another character: not the target yet, it is selected and an active
+    //   NPC gets the pending command 2. The player menu of a player comes with the popup
+    //   entries of the party and guild data.
+    void OnClickChar(Char* pkChar);
+
+    // OnActivateChar
+    //   The interaction click on another character: nothing while the player holds a state of
+    //   sub-type 61. Arrival command 0; the target is acted on (InteractWithChar) or chosen
+    //   (TargetChar); 29/202 with the handle for an NPC of kind 15 on a map with a
+    //   "MapInfo.brn" row; 26/7 for a store owner (state 5) nearer than 150.0.
+    void OnActivateChar(Char* pkChar);
+
+    // MoveToPoint
+    //   The player walks to the point: refused with kBlockedDestinationText on a blocked
+    //   point, silently in a house state or dead, with second-text kTargetRefusedText (once,
+    //   under a kind-392 state) or kCannotMoveText while held in place. An automatic route
+    //   stops; the move indicator is shown at the point (bShowIndicator) or hidden; the chase
+    //   flag cleared, arrival command 1, the destination set and the pending command 1.
+    void MoveToPoint(const NiPoint3& kDestination, bool bShowIndicator);
+
+    // PickUpGroundItem
+    //   12/9 with the item's handle, refused with second-text kPickUpGlowText while the look
+    //   glows and with kBagFullText when the bag has no room for it (money, item 1302, always
+    //   fits); nothing for an item without an "ItemInfo.brn" row.
+    void PickUpGroundItem(const GroundItemEntry* pkItem);
+
+    // CanMainCharAct
+    //   The player is not held in place, holds no blocking state and is not turning; false
+    //   without the player.
+    static bool CanMainCharAct();
+
+    // CancelAutoRoute
+    //   The route graph's automatic route, when one runs, stops. The centre notice of
+    //   kRouteCancelledText comes with the notice window.
+    static void CancelAutoRoute();
+
+    // The texts of this section (the ...Text2 ids of the second table) and its limits.
+    static constexpr std::uint32_t kTargetRefusedText2 = 0xB62B2F22;
+    static constexpr std::uint32_t kBlockedDestinationText = 0x2D517FA1;
+    static constexpr std::uint32_t kCannotMoveText2 = 0x26598D91;
+    static constexpr std::uint32_t kPickUpGlowText2 = 0x72B4E9C5;
+    static constexpr std::uint32_t kBagFullText = 0xF4F9E3F0;
+    static constexpr std::uint32_t kRouteCancelledText2 = 0x3C517589;
+    static constexpr std::uint16_t kMoneyItemId = 1302;
+    static constexpr float kStoreOpenDistance = 150.0f;
+
     // ---- The player's commands, clicks and following (GameCommand*.cpp, GameClick*.cpp) ----
+
+    // UpdatePlayerCommand
+    //   The frame's step of the player's pending command: 0 chase (ChaseTarget), 1 walk
+    //   (WalkToDestination), 2 interact (InteractStep), 3 go on attacking (ContinueAttack),
+    //   5 cleared; 4, 6 and 7 come with the skills and the player house. Then the area-skill
+    //   watchdog (UpdateCastWatchdog). Nothing without the player.
+    void UpdatePlayerCommand(float fTime);
+
+    // UpdateCastWatchdog
+    //   The skill state stuck at 2 or 3 for more than kCastWatchdogMs of the millisecond clock
+    //   (uiNowMs) since it was last 0 or 1: 9/68 (SendCastAbort, which takes the state back to
+    //   0) and the player's skill use ended, once.
+    void UpdateCastWatchdog(std::uint32_t uiNowMs);
+
+    // ChaseTarget / WalkToDestination / InteractStep / ContinueAttack
+    //   The steps of commands 0 to 3.
+    void ChaseTarget(float fTime);
+    void WalkToDestination(float fTime, bool bRun);
+    void InteractStep(float fTime);
+    void ContinueAttack(float fTime);
+
+    // AttackTarget
+    //   A basic attack: a target at kAttackApproachMargin + R - 10 or farther (R the player's
+    //   attack range for it), or one not hostile, is approached to R - 1 with the chase flag
+    //   set. A nearer one, unless an action is locked or queued: the player stops; a gathering
+    //   object gets event 29; otherwise, when the equipment allows (CanAttackWithEquipment),
+    //   9/43 goes out and an attack on it is queued.
+    void AttackTarget(Char* pkTarget, float fTime);
+
+    // ApproachChar / ApproachPoint
+    //   The player walks to the point fDistance from the character (or the point) on the line
+    //   toward the player; a walled-in point next to a character is replaced by the first one
+    //   not walled in (x offsets -20 to 19 outer, y inner), none giving kBlockedDestinationText
+    //   and a stop. The move indicator goes there; the arrival command is uiArrival, else 3
+    //   with the chase flag, else 0; the destination is that point. Nothing while held.
+    void ApproachChar(Char* pkChar, float fDistance, std::uint32_t uiArrival);
+    void ApproachPoint(const NiPoint3& kPoint, float fDistance, std::uint32_t uiArrival);
+
+    // IsPlayerBusy
+    //   Whether no command may start now (held, a skill request or cast running, a blocking
+    //   state); a cast whose hit has not arrived in state 3 is aborted (9/68) on the way.
+    bool IsPlayerBusy();
+
+    // CanAttackWithEquipment
+    //   False, with second-text kCostumeEmptyText2 (the item's name) or kCostumeNoWeaponText2,
+    //   while a worn class-26 item is used up or worn without a weapon.
+    bool CanAttackWithEquipment();
+
+    // StopPlayer
+    //   The player stops (StopMove 1) and 8/18 goes out with its position.
+    void StopPlayer();
+
+    // BeginClickProcessing
+    //   The click's first step (bLeftDown: the left button went down in the world): a click on
+    //   the ground while the repair kit is in use resets the repair window and ends the click
+    //   processing (false). True otherwise. The inventory's use mode 7 and the gamble games
+    //   that also end it come with them.
+    bool BeginClickProcessing(bool bLeftDown);
+
+    // ProcessClickStep
+    //   The click's step by the movement state's result uiStep of this frame (0 none, 1 moving
+    //   on, 2 a new walk target, 3 stopped), bLeftDown when the left button went down in the
+    //   world and bAutoRunAtClick when auto-run was on at that click: a click picks
+    //   (World::PickForClick on the frame's mouse ray) and acts on a character, the ground or a
+    //   ground item; 2 walks to the walk target; 3 stops a moving player. The house, the area
+    //   skill and beginner-tip kinds come with them.
+    void ProcessClickStep(std::uint32_t uiStep, bool bLeftDown, bool bAutoRunAtClick);
+
+    // FollowChar
+    //   The following ends; nothing more for none, the player or while an attack is queued. A
+    //   character the character manager no longer holds: the player stops. Otherwise it is
+    //   followed and, once the follow timer has ticked while it moves, or with bForce, the
+    //   player walks to the point kFollowDistance from it toward the player when farther.
+    void FollowChar(Char* pkChar, bool bForce, float fTime);
+
+    // ToggleAutoRun / StopPlayerMove / JumpPlayer / AssistTarget
+    //   Auto-run switched when the player is free to move (StopPlayerMove when it goes off);
+    //   a moving player stopped (8/18); a jump (8/36) or, when it does not start, a stop; the
+    //   target's own target targeted.
+    void ToggleAutoRun();
+    void StopPlayerMove();
+    void JumpPlayer();
+    void AssistTarget();
+
+    // SetAutoRunWithText
+    //   Auto-run on (the movement direction the camera's forward direction, moving) or off,
+    //   with second-text kAutoRunOnText2 or kAutoRunOffText2 when it changes.
+    void SetAutoRunWithText(bool bOn);
+
+    // StartLooting
+    //   The shown ground items within kLootDistance of the player's look-at position, the one
+    //   nearest the camera first (an earlier one staying in front on equal distance): mode 0
+    //   picks it up. Mode 1, automatic loot, comes with the character's auto-loot mode.
+    void StartLooting(std::uint32_t uiMode);
+
+    // OnClickGroundItem
+    //   A clicked ground item within kPickUpReach of the player is picked up, a farther one
+    //   approached to 70.0 with arrival command 5; nothing while the player dies.
+    void OnClickGroundItem(const GroundItemEntry* pkItem);
+
+    // GetAttackedTarget
+    //   The handle of the character the player last attacked; 65535 for none.
+    std::uint16_t GetAttackedTarget() const { return m_usAttackedTarget; }
+
+    // The texts, the times and the distances of this section.
+    static constexpr std::uint32_t kCostumeEmptyText2 = 0x0F3D5672;
+    static constexpr std::uint32_t kCostumeNoWeaponText2 = 0x43B5B3C5;
+    static constexpr std::uint32_t kAutoRunOnText2 = 0x3F527D9C;
+    static constexpr std::uint32_t kAutoRunOffText2 = 0x5A8C7D85;
+    static constexpr std::uint32_t kCastWatchdogMs = 6000;
+    static constexpr float kNpcTalkDistance = 150.0f;
+    static constexpr float kNpcApproachDistance = 99.0f;
+    static constexpr float kAttackApproachMargin = 50.0f;
+    static constexpr float kWalkLimit = 9999.9f;
+    static constexpr std::int32_t kWalledInSearch = 20;
+    static constexpr float kFollowDistance = 50.0f;
+    static constexpr float kLootDistance = 100.0f;
+    static constexpr float kPickUpReach = 125.0f;
+    static constexpr float kGroundItemApproach = 70.0f;
 
     // ---- The mover flight effect (GameMover*.cpp) ----
     // The flight to and from the Qeldora map is shown as a cinematic in four stages: 1 entering
@@ -1901,7 +2090,11 @@ private:
 
     // Targets' and picking's fields.
 
-    // The player's commands', clicks' and following's fields.
+    // The player's commands', clicks' and following's fields: the character last attacked,
+    // and the watchdog's clock (when the skill state was last 0 or 1).
+    std::uint16_t m_usAttackedTarget = 0xFFFF;
+    bool m_bCastWatchStarted = false;
+    std::uint32_t m_uiCastWatchStart = 0;
 
     // The mover flight effect's fields.
     // The loaded scene of each stage, stage 1 in slot 0; null while none is loaded.

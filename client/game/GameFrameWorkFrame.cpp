@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "client/characters/CharManager.h"
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/ItemRepairWin.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
@@ -64,9 +65,12 @@ void GameFrameWork::Update(float fTime) {
     ProcessGameInput();
     DispatchMessages();
     UpdateEscapeArming();
-    // Every character's per-frame update (its clock, movement and the visibility that fades it
-    // in), before the world hangs and draws the shown ones.
+    // The player's pending command; every character's per-frame update (its clock, movement
+    // and the visibility that fades it in), before the world hangs and draws the shown ones;
+    // the ground items shown, hidden or dropped by their distance.
+    UpdatePlayerCommand(fTime);
     CharManager::GetInstance().Update(fTime);
+    g_kGroundItems.Update(fTime);
     World& kWorld = World::GetInstance();
     kWorld.Update(fTime);
     // Sound hears from the player's character, or from the camera without one.
@@ -89,6 +93,10 @@ void GameFrameWork::Update(float fTime) {
         pkBubble->Layout(fTime, pkCamera, kWindows.GetUiCamera());
     }
     ShowHudWindows(GetSystemOptionBlock().m_ucInterfaceName);
+    // The following walks on toward the followed character when due, or ends.
+    if (m_pkFollowChar != nullptr) {
+        FollowChar(m_pkFollowChar, false, fTime);
+    }
     if (m_spBlindEffect != nullptr) {
         m_spBlindEffect->Update(fTime);
     }

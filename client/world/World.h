@@ -587,6 +587,12 @@ public:
     const std::vector<NiRefPtr<BlobShadow>>& GetBlobShadows() const { return m_kBlobShadows; }
 
     NiNode* GetMoveTargetMarker() const { return m_spMoveTargetMarker; }
+
+    // ShowMoveIndicator / SetMoveIndicatorPosition (WorldMoveIndicator.cpp)
+    //   The move-target marker, when loaded, stands on the ground under (x, y) (at the point
+    //   given where there is no ground) and is updated; ShowMoveIndicator shows it first.
+    void ShowMoveIndicator(float x, float y, float z);
+    void SetMoveIndicatorPosition(float x, float y, float z);
     NiNode* GetTargetRing() const { return m_spTargetRing; }
     const GroundDecal& GetTargetRingDecal() const { return m_kRingDecal; }
 
