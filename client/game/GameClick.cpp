@@ -24,11 +24,7 @@
 namespace {
 
 // The movement state's flags and points the clicks read and write.
-constexpr std::uint32_t kFlagForward = 0;
-constexpr std::uint32_t kFlagMoving = 5;
 constexpr std::uint32_t kFlagAutoRun = 6;
-constexpr std::uint32_t kPointCameraForward = 2;
-constexpr std::uint32_t kPointDirection = 3;
 constexpr std::uint32_t kPointWalkTarget = 4;
 
 // The movement steps of the frame.
@@ -72,6 +68,29 @@ float DistanceTo(const NiPoint3& kFrom, const NiAVObject& kNode) {
 }
 
 } // namespace
+
+void GameFrameWork::ProcessClicks() {
+    const bool bLeftDown = g_akMouseButton[KT_MOUSE_LEFT_PRESSED].m_iCount != 0;
+    if (!BeginClickProcessing(bLeftDown)) {
+        return;
+    }
+    // The gamble game's stop comes with the gamble house.
+    // A click while auto-run is on leaves the run's own step out: the flag is off for the
+    // movement step only and set again after it without its texts.
+    const bool bAutoRunAtClick = bLeftDown && m_kMoveState.m_aucFlags[kFlagAutoRun] != 0;
+    if (bAutoRunAtClick) {
+        m_kMoveState.m_aucFlags[kFlagAutoRun] = 0;
+    }
+    std::uint32_t uiStep = m_kMoveState.Update();
+    if (bAutoRunAtClick) {
+        m_kMoveState.m_aucFlags[kFlagAutoRun] = 1;
+        uiStep = MoveState::kNoMove;
+    }
+    if (uiStep > MoveState::kStopped) {
+        return;
+    }
+    ProcessClickStep(uiStep, bLeftDown, bAutoRunAtClick);
+}
 
 bool GameFrameWork::BeginClickProcessing(bool bLeftDown) {
     if (!bLeftDown) {
@@ -123,7 +142,7 @@ void GameFrameWork::ProcessClickStep(std::uint32_t uiStep, bool bLeftDown, bool 
             }
             ConsumeLeftRelease();
             if (bAutoRunAtClick) {
-                SetAutoRunWithText(false);
+                m_kMoveState.SetAutoRun(false);
             }
             break;
         }
@@ -200,23 +219,10 @@ void GameFrameWork::ToggleAutoRun() {
         return;
     }
     const bool bOn = m_kMoveState.m_aucFlags[kFlagAutoRun] == 0;
-    SetAutoRunWithText(bOn);
+    m_kMoveState.SetAutoRun(bOn);
     if (!bOn) {
         StopPlayerMove();
     }
-}
-
-void GameFrameWork::SetAutoRunWithText(bool bOn) {
-    if (bOn) {
-        m_kMoveState.m_akPoints[kPointDirection] = m_kMoveState.m_akPoints[kPointCameraForward];
-        m_kMoveState.m_aucFlags[kFlagForward] = 1;
-        m_kMoveState.m_aucFlags[kFlagMoving] = 1;
-    }
-    const std::uint8_t ucOn = bOn ? 1 : 0;
-    if (m_kMoveState.m_aucFlags[kFlagAutoRun] != ucOn) {
-        AddSystemMessage(GetTextData2(bOn ? kAutoRunOnText2 : kAutoRunOffText2));
-    }
-    m_kMoveState.m_aucFlags[kFlagAutoRun] = ucOn;
 }
 
 void GameFrameWork::StopPlayerMove() {

@@ -113,7 +113,7 @@ void GameFrameWork::UpdatePlayerCommand(float fTime) {
         // 4 and 6 come with the skill use, 7 with the player house.
         break;
     }
-    // The click step (ProcessClicks) runs after this with game input's movement step.
+    ProcessClicks();
     UpdateCastWatchdog(timeGetTime());
 }
 

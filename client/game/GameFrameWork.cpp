@@ -184,6 +184,11 @@ void GameFrameWork::Leave() {
     m_spKeyActionMap = nullptr;
     ReleaseConnections();
     SetGameCursor(0);
+    // A camera drag left unfinished shows the cursor again; the hover results go.
+    if (IsCameraDragActive()) {
+        ShowMouseCursor(1);
+    }
+    ResetGameInputState();
     Portrait::ReleaseAll();
     m_spQuestSuccNode = nullptr;
     m_spQuestFailNode = nullptr;

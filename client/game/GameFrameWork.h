@@ -1451,12 +1451,6 @@ public:
     //   No drag, no hover results (the state the program starts with).
     static void ResetGameInputState();
 
-    // >>>> Stand-ins of targets and picking, until that section is merged
-    // (GameInputPending.cpp); delete this block with that file.
-    void OnClickChar(Char* pkChar);
-    void OnActivateChar(Char* pkChar);
-    // <<<< end of the stand-ins
-
     // ---- Targets and picking (GamePick*.cpp) ----
 
     // SelectTarget
@@ -1581,6 +1575,13 @@ public:
     //   The player stops (StopMove 1) and 8/18 goes out with its position.
     void StopPlayer();
 
+    // ProcessClicks
+    //   Every frame after the command step: a ground click while the repair kit is in use
+    //   resets the repair window; then the movement step (MoveState::Update, auto-run's own
+    //   step left out for a click while it runs) and the click's act by the step
+    //   (ProcessClickStep).
+    void ProcessClicks();
+
     // BeginClickProcessing
     //   The click's first step (bLeftDown: the left button went down in the world): a click on
     //   the ground while the repair kit is in use resets the repair window and ends the click
@@ -1613,11 +1614,6 @@ public:
     void JumpPlayer();
     void AssistTarget();
 
-    // SetAutoRunWithText
-    //   Auto-run on (the movement direction the camera's forward direction, moving) or off,
-    //   with second-text kAutoRunOnText2 or kAutoRunOffText2 when it changes.
-    void SetAutoRunWithText(bool bOn);
-
     // StartLooting
     //   The shown ground items within kLootDistance of the player's look-at position, the one
     //   nearest the camera first (an earlier one staying in front on equal distance): mode 0
@@ -1636,8 +1632,6 @@ public:
     // The texts, the times and the distances of this section.
     static constexpr std::uint32_t kCostumeEmptyText2 = 0x0F3D5672;
     static constexpr std::uint32_t kCostumeNoWeaponText2 = 0x43B5B3C5;
-    static constexpr std::uint32_t kAutoRunOnText2 = 0x3F527D9C;
-    static constexpr std::uint32_t kAutoRunOffText2 = 0x5A8C7D85;
     static constexpr std::uint32_t kCastWatchdogMs = 6000;
     static constexpr float kNpcTalkDistance = 150.0f;
     static constexpr float kNpcApproachDistance = 99.0f;

@@ -23,11 +23,6 @@
 #include "engine/core/scene/NiCamera.h"
 #include "platform/win32/WinInput.h"
 
-// >>>> Stand-in of targets and picking, until that section is merged (GameInputPending.cpp);
-// delete this declaration with that file.
-bool CanMainCharAct();
-// <<<< end of the stand-in
-
 namespace {
 
 // The mouse device's buttons.
@@ -186,7 +181,7 @@ void GameFrameWork::ProcessGameInput() {
     // Both buttons walk on; they take over from auto-run and from automatic routing.
     const bool bLeftDown = IsButtonDown(pkMouse, kLeftButton);
     const bool bRightDown = IsButtonDown(pkMouse, kRightButton);
-    if (bLeftDown && bRightDown && CanMainCharAct()) {
+    if (bLeftDown && bRightDown && GameFrameWork::CanMainCharAct()) {
         m_kMoveState.m_aucFlags[MoveState::kForward] = 1;
         m_kMoveState.m_aucFlags[MoveState::kMoving] = 1;
         if (m_kMoveState.m_aucFlags[MoveState::kAutoRun] != 0) {

@@ -147,9 +147,8 @@ TEST_F(GameClickTest, AutoRunSwitchesWithItsTextsAndNotWhileAnActionRuns) {
         rkGame.SetActionState(0);
         rkGame.ToggleAutoRun();
         EXPECT_EQ(rkMove.m_aucFlags[6], 0);
-        EXPECT_EQ(rkGame.GetSystemMessages(),
-                  (std::vector<std::string>{game_pick_test::kAutoRunOnLine,
-                                            game_pick_test::kAutoRunOffLine}));
+        EXPECT_EQ(SystemLines(), (std::vector<std::string>{game_pick_test::kAutoRunOnLine,
+                                                           game_pick_test::kAutoRunOffLine}));
         m_kPlayer.SetHP(0);
         rkGame.ToggleAutoRun();
         EXPECT_EQ(rkMove.m_aucFlags[6], 0) << "not when dead";

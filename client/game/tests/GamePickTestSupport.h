@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "client/characters/Char.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/SystemMessageHook.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/DataTableHolders.h"
@@ -98,8 +100,11 @@ protected:
             m_kFolder, {{GameFrameWork::kTargetRefusedText2, kRefusedLine},
                         {GameFrameWork::kCannotMoveText2, kCannotMoveLine},
                         {GameFrameWork::kPickUpGlowText2, kGlowLine},
-                        {GameFrameWork::kAutoRunOnText2, kAutoRunOnLine},
-                        {GameFrameWork::kAutoRunOffText2, kAutoRunOffLine}}));
+                        {MoveState::kAutoRunOnText, kAutoRunOnLine},
+                        {MoveState::kAutoRunOffText, kAutoRunOffLine}}));
+        // The movement state's texts go out through the characters' system-message hook.
+        SystemLines().clear();
+        m_pfnPreviousLine = SetSystemMessageHook(RecordSystemLine);
         m_pkPlayerBefore = g_PKMAINCHAR;
         g_PKMAINCHAR = &m_kPlayer;
         m_kPlayer.SetHandle(1);
@@ -109,15 +114,27 @@ protected:
     }
 
     void TearDown() override {
+        SetSystemMessageHook(m_pfnPreviousLine);
         g_PKMAINCHAR = m_pkPlayerBefore;
         World::GetInstance().ClearBlockBitmap();
         ReleaseAllDataTableHolders();
         game_request_test::GameRequestTest::TearDown();
     }
 
+    // SystemLines
+    //   The lines the characters' system-message hook was given.
+    static std::vector<std::string>& SystemLines() {
+        static std::vector<std::string> s_kLines;
+        return s_kLines;
+    }
+    static void RecordSystemLine(const char* pcText) {
+        SystemLines().emplace_back(pcText != nullptr ? pcText : "");
+    }
+
     TempFolder m_kFolder;
     MainChar m_kPlayer;
     MainChar* m_pkPlayerBefore = nullptr;
+    SystemMessageHook m_pfnPreviousLine = nullptr;
 };
 
 } // namespace game_pick_test
