@@ -184,11 +184,6 @@ void RdFadeNode::ResetFields() {
 }
 
 void RdFadeNode::StartFade(float fTime, bool bReverse) {
-    if (!m_bPrepared && ms_bFadeSwitch) {
-        // The controllers are built now, with the geometries the node holds at this start.
-        Prepare();
-        m_bPrepared = true;
-    }
     StartController(m_spAlphaRefController, fTime, bReverse);
     StartController(m_spAlphaController, fTime, bReverse);
     if (m_bControlVisibility) {

@@ -61,8 +61,7 @@ public:
     //   Starts the alpha-reference, alpha and (with m_bControlVisibility) visibility
     //   controllers at fTime, played backwards (fading out, state FADE_OUT) with bReverse and
     //   forwards (fading in, FADE_IN) without; attaches the fade properties when they are not.
-    //   A node not yet prepared (never updated) is prepared first: a character fades in
-    //   before the world has updated its root once, and that fade must not be lost.
+    //   A node not yet prepared (never updated) has no controllers to start.
     void StartFade(float fTime, bool bReverse);
 
     // GetAlpha

@@ -330,6 +330,11 @@ void Char::FadeOut() {
 
 void Char::FadeIn() {
     m_spRootNode->StartFade(m_fLastUpdateTime, false);
+    // A root the world has not updated yet has no fade to run: the character shows at once
+    // rather than staying hidden.
+    if (!m_spRootNode->m_bPrepared) {
+        m_spRootNode->SetAppCulled(false);
+    }
     m_pkLayerNode = nullptr;
 }
 

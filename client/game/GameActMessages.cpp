@@ -477,7 +477,7 @@ std::uint32_t GameFrameWork::OnActRunPlayerTo(std::uint32_t uiLength, const std:
     if (kPlayer.GetMoveFlags() != kRunning) {
         kPlayer.SetMoveFlags(kRunning);
     }
-    // Hiding the destination indicator comes with the world's move indicator.
+    kWorld.HideMoveIndicator();
     kPlayer.StopMover();
     kPlayer.MoveTo(kPoint, false, kNoFacing, true);
     return uiLength;
@@ -520,7 +520,7 @@ std::uint32_t GameFrameWork::OnActWalkPlayerTo(std::uint32_t uiLength,
         kPlayer.SetMoveFlags(kWalking);
     }
     const NiPoint3 kPoint = GroundOrOwnHeight(kPlayer, fX, fY);
-    // Hiding the destination indicator comes with the world's move indicator.
+    World::GetInstance().HideMoveIndicator();
     kPlayer.StopMover();
     kPlayer.MoveTo(kPoint, false, kNoFacing, true);
     return uiLength;

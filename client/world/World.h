@@ -592,6 +592,9 @@ public:
     //   The move-target marker, when loaded, stands on the ground under (x, y) (at the point
     //   given where there is no ground) and is updated; ShowMoveIndicator shows it first.
     void ShowMoveIndicator(float x, float y, float z);
+    // HideMoveIndicator
+    //   The marker hidden (nothing without it).
+    void HideMoveIndicator();
     void SetMoveIndicatorPosition(float x, float y, float z);
     NiNode* GetTargetRing() const { return m_spTargetRing; }
     const GroundDecal& GetTargetRingDecal() const { return m_kRingDecal; }

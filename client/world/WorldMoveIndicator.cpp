@@ -13,6 +13,12 @@ void World::ShowMoveIndicator(float x, float y, float z) {
     SetMoveIndicatorPosition(x, y, z);
 }
 
+void World::HideMoveIndicator() {
+    if (m_spMoveTargetMarker) {
+        m_spMoveTargetMarker->SetAppCulled(true);
+    }
+}
+
 void World::SetMoveIndicatorPosition(float x, float y, float z) {
     if (!m_spMoveTargetMarker) {
         return;

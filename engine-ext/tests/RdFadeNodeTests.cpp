@@ -227,32 +227,23 @@ TEST_F(RdFadeNodeTest, FadesFrameByFrameInBothDirections) {
           {12.02f, 0.0f, 0, true, 0}}},
     };
     for (const Case& kCase : akCases) {
-        // A node never updated before the start prepares at the start and fades the same.
-        for (const bool bUpdatedFirst : {true, false}) {
-            SCOPED_TRACE(kCase.m_bReverse ? "fading out" : "fading in");
-            SCOPED_TRACE(bUpdatedFirst ? "updated before the start" : "started before any update");
-            FadeScene kScene;
-            if (bUpdatedFirst) {
-                kScene.m_spNode->Update(0.0f);
-            }
-            kScene.m_spNode->StartFade(10.0f, kCase.m_bReverse);
-            EXPECT_TRUE(kScene.m_spNode->m_bPrepared);
-            EXPECT_EQ(kScene.m_spNode->m_kGeometries.GetSize(), 3u);
-            EXPECT_TRUE(kScene.m_spNode->m_spVisController->GetActive());
-            EXPECT_TRUE(kScene.m_spNode->m_bAttached);
-            // The reference runs to the highest testing reference; the blending 200 is no test.
-            EXPECT_EQ(kScene.m_spNode->m_fAlphaRefTarget, 128.0f);
-            kScene.ExpectFadeProperties();
-            RunFrames(kScene, kCase.m_kFrames);
-            EXPECT_FALSE(kScene.m_spNode->m_bAttached);
-            EXPECT_FALSE(kScene.m_spNode->m_spAlphaController->GetActive());
-            EXPECT_FALSE(kScene.m_spNode->m_spAlphaRefController->GetActive());
-            EXPECT_FALSE(kScene.m_spNode->m_spVisController->GetActive());
-            kScene.ExpectOwnProperties();
-            // The geometries draw with their own properties again.
-            NiRefPtr<NiPropertyState> spState = kScene.m_pkTested->GetPropertyState();
-            EXPECT_EQ(spState->GetMaterial(), kScene.m_spOwnMaterial);
-        }
+        SCOPED_TRACE(kCase.m_bReverse ? "fading out" : "fading in");
+        FadeScene kScene;
+        kScene.m_spNode->Update(0.0f);
+        kScene.m_spNode->StartFade(10.0f, kCase.m_bReverse);
+        EXPECT_TRUE(kScene.m_spNode->m_bAttached);
+        // The reference runs to the highest testing reference; the blending 200 is no test.
+        EXPECT_EQ(kScene.m_spNode->m_fAlphaRefTarget, 128.0f);
+        kScene.ExpectFadeProperties();
+        RunFrames(kScene, kCase.m_kFrames);
+        EXPECT_FALSE(kScene.m_spNode->m_bAttached);
+        EXPECT_FALSE(kScene.m_spNode->m_spAlphaController->GetActive());
+        EXPECT_FALSE(kScene.m_spNode->m_spAlphaRefController->GetActive());
+        EXPECT_FALSE(kScene.m_spNode->m_spVisController->GetActive());
+        kScene.ExpectOwnProperties();
+        // The geometries draw with their own properties again.
+        NiRefPtr<NiPropertyState> spState = kScene.m_pkTested->GetPropertyState();
+        EXPECT_EQ(spState->GetMaterial(), kScene.m_spOwnMaterial);
     }
 }
 
@@ -453,6 +444,16 @@ TEST_F(RdFadeNodeTest, SetStartAlphaNeedsTwoKeys) {
     pkFirst = static_cast<const NiFloatKey*>(
         NiKeyLibrary::GetKeyAt(pkInterpolator->GetKeyArray(0), 0, ucStride));
     EXPECT_EQ(pkFirst->m_fValue, 0.5f);
+}
+
+TEST_F(RdFadeNodeTest, AStartBeforeTheFirstUpdateHasNoControllersToRun) {
+    FadeScene kScene;
+    kScene.m_spNode->StartFade(1.0f, true);
+    EXPECT_EQ(kScene.m_spNode->m_iFadeState, RdFadeNode::FADE_OUT);
+    // Preparing resets the state: the early start is lost.
+    kScene.m_spNode->Update(1.0f);
+    EXPECT_EQ(kScene.m_spNode->m_iFadeState, RdFadeNode::FADE_NONE);
+    kScene.ExpectOwnProperties();
 }
 
 TEST_F(RdFadeNodeTest, SelectiveUpdatesRunTheControllersTheyWouldPassBy) {

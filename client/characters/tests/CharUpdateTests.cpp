@@ -163,6 +163,17 @@ TEST_F(CharUpdateTest, ACulledShownCharacterComesBackOnlyWithinFiveHundred) {
     }
 }
 
+TEST_F(CharUpdateTest, AFadeInBeforeTheRootWasEverUpdatedShowsTheCharacterAtOnce) {
+    // Far beyond the come-back distance: only the fade could show it.
+    TestChar kChar;
+    MakePlayer(kChar, 900.0f);
+    kChar.m_fActionRange = 2000.0f;
+    kChar.GetRootNode()->SetAppCulled(true);
+    kChar.UpdateNearMainChar(1.0f);
+    EXPECT_EQ(kChar.m_bForceShown, 1);
+    EXPECT_FALSE(kChar.GetRootNode()->GetAppCulled()) << "no fade to run, nor lost";
+}
+
 TEST_F(CharUpdateTest, StealthHidesFromClassOneAndShowsToClassFifteen) {
     for (std::uint8_t ucClass : {std::uint8_t{1}, std::uint8_t{15}}) {
         g_PKMAINCHAR->m_kLook.m_ucClass = ucClass;

@@ -236,12 +236,14 @@ TEST_F(GameFrameWorkFrameTest, TheTreeRunsInsideTheFrameAndIsEmptiedByLeaving) {
 
 TEST_F(GameFrameWorkFrameTest, ThePlayerPlacedOnEnteringIsShownByTheFramesAfterIt) {
     // Character select runs the characters' update before the player has a model or a scene:
-    // from then on the player counts as shown, with its root hidden and never updated.
+    // from then on the player counts as shown, its root never updated; the fade-in it asked
+    // for then has nothing to run and shows the root at once.
     ASSERT_NE(g_PKMAINCHAR, nullptr);
-    CharManager::GetInstance().Update(1.0f);
     NiNode* pkRoot = g_PKMAINCHAR->GetRootNode();
     ASSERT_NE(pkRoot, nullptr);
-    EXPECT_TRUE(pkRoot->GetAppCulled());
+    EXPECT_TRUE(pkRoot->GetAppCulled()) << "a new character starts hidden";
+    CharManager::GetInstance().Update(1.0f);
+    EXPECT_FALSE(pkRoot->GetAppCulled());
 
     Connect();
     ASSERT_TRUE(Game().Enter(nullptr));
@@ -260,7 +262,7 @@ TEST_F(GameFrameWorkFrameTest, ThePlayerPlacedOnEnteringIsShownByTheFramesAfterI
     }
     // Each frame ran the player's own update: its clock follows the frames.
     EXPECT_FLOAT_EQ(g_PKMAINCHAR->m_fLastUpdateTime, 2.2f);
-    EXPECT_FALSE(pkRoot->GetAppCulled()) << "the fade begun at character select shows it";
+    EXPECT_FALSE(pkRoot->GetAppCulled()) << "still shown after the frames";
     EXPECT_NE(pkRoot->GetParent(), nullptr) << "hung in the world's character layers";
     Game().Leave();
 }

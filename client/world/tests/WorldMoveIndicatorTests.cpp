@@ -59,6 +59,10 @@ TEST_F(WorldMoveIndicatorTest, ShowingPutsTheMarkerAtThePointWithoutGroundUnder)
     EXPECT_FALSE(pkMarker->GetAppCulled());
     EXPECT_EQ(pkMarker->GetTranslate(), NiPoint3(40.0f, 50.0f, 6.0f));
     EXPECT_EQ(pkMarker->GetWorldTranslate(), NiPoint3(40.0f, 50.0f, 6.0f)) << "updated";
+
+    kWorld.HideMoveIndicator();
+    EXPECT_TRUE(pkMarker->GetAppCulled());
+    EXPECT_EQ(pkMarker->GetTranslate(), NiPoint3(40.0f, 50.0f, 6.0f)) << "hidden where it was";
 }
 
 TEST_F(WorldMoveIndicatorTest, WithoutMarkersNothingHappens) {
@@ -66,6 +70,7 @@ TEST_F(WorldMoveIndicatorTest, WithoutMarkersNothingHappens) {
     ASSERT_EQ(kWorld.GetMoveTargetMarker(), nullptr);
     kWorld.ShowMoveIndicator(1.0f, 2.0f, 3.0f);
     kWorld.SetMoveIndicatorPosition(1.0f, 2.0f, 3.0f);
+    kWorld.HideMoveIndicator();
     EXPECT_EQ(kWorld.GetMoveTargetMarker(), nullptr);
 }
 
