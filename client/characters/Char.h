@@ -434,6 +434,10 @@ public:
     virtual bool IsMoving() const;
     virtual bool IsTurning() const;
     virtual bool CanStopMover() const;
+    // HasPendingTurn
+    //   A turn of the character is still running: the rotator turns with an angle left (a
+    //   turn of no angle keeps the rotator active but has nothing left to run).
+    bool HasPendingTurn() const;
 
     // SetWalkSpeed / SetRunSpeed / GetWalkSpeed / GetRunSpeed / SetSpeedFactor / GetSpeedFactor
     //   The speeds before the factor; the getters include it. Setting a speed sets the mover's

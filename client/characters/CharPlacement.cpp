@@ -165,6 +165,10 @@ bool Char::IsTurning() const {
     return m_kRotator.m_bActive != 0;
 }
 
+bool Char::HasPendingTurn() const {
+    return m_kRotator.m_bActive != 0 && m_kRotator.m_fRemainingAngle != 0.0f;
+}
+
 bool Char::CanStopMover() const {
     return true;
 }

@@ -176,7 +176,7 @@ std::uint32_t GameFrameWork::OnActPlaceChar(std::uint32_t uiLength, const std::u
         return uiLength;
     }
     Char* pkChar = FindChar(usHandle);
-    if (pkChar != nullptr && !pkChar->IsTurning()) {
+    if (pkChar != nullptr && !pkChar->HasPendingTurn()) {
         pkChar->SetPositionOnGround(Coordinate(uiX), Coordinate(uiY), false);
     }
     return uiLength;
@@ -203,7 +203,7 @@ void MoveOther(GameFrameWork& rkFrameWork, std::uint32_t uiLength, const std::ui
         return;
     }
     pkChar->ClearMoveQueue();
-    if (pkChar->IsTurning()) {
+    if (pkChar->HasPendingTurn()) {
         return;
     }
     const float fFromX = Coordinate(auiCoords[0]);
@@ -242,7 +242,7 @@ std::uint32_t GameFrameWork::OnActPlacePlayer(std::uint32_t uiLength, const std:
     float fX = 0.0f;
     float fY = 0.0f;
     if (g_PKMAINCHAR != nullptr && ReadPoint(uiLength, pucBody, fX, fY) &&
-        !g_PKMAINCHAR->IsTurning()) {
+        !g_PKMAINCHAR->HasPendingTurn()) {
         g_PKMAINCHAR->SetPositionOnGround(fX, fY, false);
     }
     return uiLength;

@@ -177,7 +177,7 @@ void GameFrameWork::ProcessClickStep(std::uint32_t uiStep, bool bLeftDown, bool 
         MoveToPoint(m_kMoveState.m_akPoints[kPointWalkTarget], false);
         break;
     case kStepStopped:
-        if (pkPlayer->IsMoving() && !pkPlayer->IsTurning()) {
+        if (pkPlayer->IsMoving() && !pkPlayer->HasPendingTurn()) {
             StopPlayer();
         }
         break;

@@ -272,7 +272,7 @@ bool GameFrameWork::CanMainCharAct() {
         return false;
     }
     return !IsHeldInPlace(*pkPlayer) && !IsFirstBlocked(*pkPlayer) && !IsSecondBlocked(*pkPlayer) &&
-           !pkPlayer->IsTurning();
+           !pkPlayer->HasPendingTurn();
 }
 
 void GameFrameWork::CancelAutoRoute() {

@@ -174,6 +174,23 @@ TEST_F(CharUpdateTest, AFadeInBeforeTheRootWasEverUpdatedShowsTheCharacterAtOnce
     EXPECT_FALSE(kChar.GetRootNode()->GetAppCulled()) << "no fade to run, nor lost";
 }
 
+TEST(CharPendingTurnTest, ATurnOfNoAngleLeftIsNotPending) {
+    Char kChar;
+    EXPECT_FALSE(kChar.HasPendingTurn());
+    kChar.m_kRotator.m_fAngularSpeed = 1.0f;
+    kChar.m_kRotator.Start(0.0f, NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(1.0f, 0.0f, 0.0f),
+                           NiPoint3(0.0f, 0.0f, 1.0f));
+    EXPECT_TRUE(kChar.HasPendingTurn());
+    kChar.m_kRotator.Update(10.0f);
+    EXPECT_FALSE(kChar.HasPendingTurn()) << "turned";
+    // Facing already where it turns to: the rotator stays active, but no turn is pending.
+    kChar.m_kRotator.Start(20.0f, NiPoint3(0.0f, 1.0f, 0.0f), NiPoint3(0.0f, 1.0f, 0.0f),
+                           NiPoint3(0.0f, 0.0f, 1.0f));
+    kChar.m_kRotator.Update(21.0f);
+    EXPECT_TRUE(kChar.IsTurning());
+    EXPECT_FALSE(kChar.HasPendingTurn());
+}
+
 TEST_F(CharUpdateTest, StealthHidesFromClassOneAndShowsToClassFifteen) {
     for (std::uint8_t ucClass : {std::uint8_t{1}, std::uint8_t{15}}) {
         g_PKMAINCHAR->m_kLook.m_ucClass = ucClass;

@@ -375,7 +375,7 @@ TEST_F(GameActMoveTest, TheServerMovesAndPlacesThePlayer) {
     // 8/27 does nothing while the player's turn runs; 8/27 and 8/74 stand the player on the
     // ground there, 8/74 with its trace line and whether it turns or not.
     Start();
-    ASSERT_TRUE(kPlayer.IsTurning()) << "the walk above turned the player";
+    ASSERT_TRUE(kPlayer.HasPendingTurn()) << "the walk above turned the player";
     Send(27, Writer().U32(64).U32(128).Get());
     EXPECT_EQ(kPlayer.GetPositionRef(), NiPoint3(100.0f, 100.0f, 33.0f));
     Send(74, Writer().U32(16).U32(48).Get());

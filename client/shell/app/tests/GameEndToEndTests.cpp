@@ -30,14 +30,18 @@
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
+#include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/world/World.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/render/NiRenderer.h"
+#include "engine/core/scene/NiCamera.h"
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/dinput8/InputScript.h"
 #include "platform/system/ClientPath.h"
 #include "platform/system/LittleEndian.h"
 
@@ -321,6 +325,83 @@ TEST_F(GameEndToEndTest, TheWorldManagersReturnUploadsWritesTheLayoutAndTheChara
     EXPECT_EQ(pkGame->GetDrawnLoadingPercents(), kEntrySteps);
     ASSERT_TRUE(RunUntil([&] { return CountServerLines("zone0 chat &adminlevel") == 2; }));
     EXPECT_NE(pkGame->GetZoneConnection(), nullptr);
+    EXPECT_EQ(RefusedLines(), "");
+}
+
+// GroundAhead
+//   The ground point fDistance ahead of the player along the camera's view, flattened, and its
+//   client-area pixel; false when it has no ground or is off the screen.
+bool GroundAhead(float fDistance, NiPoint3& kPoint, std::int32_t& iX, std::int32_t& iY) {
+    World& kWorld = World::GetInstance();
+    NiCamera* pkCamera = kWorld.GetMainCamera();
+    if (g_PKMAINCHAR == nullptr || pkCamera == nullptr) {
+        return false;
+    }
+    const NiPoint3 kFrom = g_PKMAINCHAR->GetPositionRef();
+    NiPoint3 kAhead = kFrom - pkCamera->GetWorldTranslate();
+    kAhead.z = 0.0f;
+    if (kAhead.Length() < 1.0f) {
+        return false;
+    }
+    kAhead = kAhead * (1.0f / kAhead.Length());
+    const NiPoint3 kTarget = kFrom + kAhead * fDistance;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!kWorld.GetGroundHeight(kTarget.x, kTarget.y, kPoint) ||
+        !pkCamera->WorldPointToScreen(kPoint, fX, fY)) {
+        return false;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
+    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
+    return true;
+}
+
+TEST_F(GameEndToEndTest, AGroundClickRunsThereBothButtonsWalkOnAndTheirReleaseStops) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilServerLine("zone0 chat &adminlevel"));
+    ASSERT_NE(g_PKMAINCHAR, nullptr);
+    EXPECT_EQ(g_PKMAINCHAR->GetMoveFlags(), 1u) << "running after entering";
+    const NiPoint3 kStart = g_PKMAINCHAR->GetPositionRef();
+    NiPoint3 kGround;
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    ASSERT_TRUE(GroundAhead(200.0f, kGround, iX, iY));
+
+    // The click: the run request, the server's move of the player, the walk there.
+    ClickAt(iX, iY);
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 8/25 16")) << RefusedLines();
+    ASSERT_TRUE(RunUntilServerLine("zone0 > 8/105 21"));
+    const auto kDistanceTo = [](const NiPoint3& kPoint) {
+        NiPoint3 kFlat = g_PKMAINCHAR->GetPositionRef() - kPoint;
+        kFlat.z = 0.0f;
+        return kFlat.Length();
+    };
+    ASSERT_TRUE(RunUntil([&] { return kDistanceTo(kGround) < 10.0f; }, 600))
+        << "the player stands " << kDistanceTo(kGround) << " from the clicked ground";
+    EXPECT_GT(kDistanceTo(kStart), 150.0f);
+
+    // Both buttons held walk on; letting them go stops the player, which the server places.
+    const int iRunsBefore = CountServerLines("zone0 < 8/25 16");
+    const NiPoint3 kHeldFrom = g_PKMAINCHAR->GetPositionRef();
+    dinput8::SetMouseButton(0, true);
+    dinput8::SetMouseButton(1, true);
+    ASSERT_TRUE(RunUntil([&] { return CountServerLines("zone0 > 8/105 21") == 2; }, 60))
+        << "walking on asks again";
+    EXPECT_GT(CountServerLines("zone0 < 8/25 16"), iRunsBefore);
+    // Let go while the player is still on its way (100 ahead at the run's speed).
+    ASSERT_TRUE(RunUntil([&] { return kDistanceTo(kHeldFrom) > 20.0f; }, 30))
+        << "the held buttons moved the player";
+    ASSERT_TRUE(g_PKMAINCHAR->IsMoving());
+    dinput8::SetMouseButton(0, false);
+    dinput8::SetMouseButton(1, false);
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 8/18 8"));
+    ASSERT_TRUE(RunUntilServerLine("zone0 > 8/27 8"));
+    RunUntil([] { return false; }, 10);
+    EXPECT_FALSE(g_PKMAINCHAR->IsMoving());
     EXPECT_EQ(RefusedLines(), "");
 }
 
