@@ -1,5 +1,6 @@
 #include "tools/roaddriver/GameRoad.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -25,6 +26,7 @@
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/world/World.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
@@ -310,9 +312,56 @@ DriveResult Return(GameRoadRun& kRun) {
     return WaitForLines(kRun, {"zone0 chat &adminlevel"});
 }
 
+// The flat distance of the player from a point.
+float PlayerDistanceTo(const NiPoint3& kPoint) {
+    NiPoint3 kFlat = g_PKMAINCHAR->GetPositionRef() - kPoint;
+    kFlat.z = 0.0f;
+    return kFlat.Length();
+}
+
+DriveResult Walk(GameRoadRun& kRun) {
+    RoadDriver& kDriver = kRun.kDriver;
+    NiPoint3 kGround;
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    if (g_PKMAINCHAR == nullptr || !GroundPixelAhead(200.0f, kGround, iX, iY)) {
+        return DriveResult::Fail("no ground 200 ahead of the player on the screen");
+    }
+    kDriver.ClickAt(iX, iY);
+    DriveResult kStep = WaitForLines(kRun, {"zone0 < 8/25 16", "zone0 > 8/105 21"});
+    if (!kStep) {
+        return kStep;
+    }
+    if (!kDriver.RunUntil([&] { return PlayerDistanceTo(kGround) < 10.0f; }, 600)) {
+        return DriveResult::Fail("the player never reached the clicked ground");
+    }
+    // Both buttons walk on; their release stops the player.
+    const NiPoint3 kHeldFrom = g_PKMAINCHAR->GetPositionRef();
+    dinput8::SetMouseButton(0, true);
+    dinput8::SetMouseButton(1, true);
+    const bool bOn =
+        kDriver.RunUntil([&] { return kRun.kServer.CountLines("zone0 > 8/105 21") >= 2; }, 60) &&
+        kDriver.RunUntil([&] { return PlayerDistanceTo(kHeldFrom) > 20.0f; }, 30);
+    dinput8::SetMouseButton(0, false);
+    dinput8::SetMouseButton(1, false);
+    if (!bOn) {
+        return DriveResult::Fail("both buttons held did not walk the player on");
+    }
+    if (!(kStep = WaitForLines(kRun, {"zone0 < 8/18 8", "zone0 > 8/27 8"}))) {
+        return kStep;
+    }
+    kDriver.RunFrames(10);
+    const NiPoint3& kEnd = g_PKMAINCHAR->GetPositionRef();
+    char acNote[64];
+    std::snprintf(acNote, sizeof(acNote), "ended at %.1f, %.1f", static_cast<double>(kEnd.x),
+                  static_cast<double>(kEnd.y));
+    kRun.kNote = acNote;
+    return {};
+}
+
 constexpr GameRoadStep kSteps[] = {
-    {"enter", &Enter},   {"stamps", &Stamps},      {"stand", &Stand},
-    {"return", &Return}, {"drop-zone", &DropZone},
+    {"enter", &Enter},   {"stamps", &Stamps}, {"stand", &Stand},
+    {"return", &Return}, {"walk", &Walk},     {"drop-zone", &DropZone},
 };
 
 // The reason's first line; a driver's reason may carry the server's log after it.
@@ -364,7 +413,8 @@ int DriveSteps(const GameRoadOptions& kOptions, GameRoadRun& kRun, std::ostream&
             kOut << "step " << kName << " failed: " << FirstLine(kResult.kReason) << "\n";
             return 1;
         }
-        kOut << "step " << kName << " ok\n";
+        kOut << "step " << kName << " ok" << (kRun.kNote.empty() ? "" : ": " + kRun.kNote) << "\n";
+        kRun.kNote.clear();
     }
     return 0;
 }
@@ -425,6 +475,32 @@ bool ParseGameRoadArguments(const std::vector<std::string>& kArguments, GameRoad
         }
         kOptions.kSteps.push_back(kWords[i]);
     }
+    return true;
+}
+
+bool GroundPixelAhead(float fDistance, NiPoint3& kPoint, std::int32_t& iX, std::int32_t& iY) {
+    World& kWorld = World::GetInstance();
+    NiCamera* pkCamera = kWorld.GetMainCamera();
+    if (g_PKMAINCHAR == nullptr || pkCamera == nullptr) {
+        return false;
+    }
+    const NiPoint3 kFrom = g_PKMAINCHAR->GetPositionRef();
+    NiPoint3 kAhead = kFrom - pkCamera->GetWorldTranslate();
+    kAhead.z = 0.0f;
+    const float fLength = kAhead.Length();
+    if (fLength < 1.0f) {
+        return false;
+    }
+    const NiPoint3 kTarget = kFrom + kAhead * (fDistance / fLength);
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!kWorld.GetGroundHeight(kTarget.x, kTarget.y, kPoint) ||
+        !pkCamera->WorldPointToScreen(kPoint, fX, fY)) {
+        return false;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
+    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
     return true;
 }
 
@@ -502,7 +578,7 @@ int RunGameRoad(const GameRoadOptions& kOptions, std::ostream& kOut) {
         if (!kStart) {
             kOut << "road failed: " << FirstLine(kStart.kReason) << "\n";
         } else {
-            GameRoadRun kRun{kDriver, kServer};
+            GameRoadRun kRun{kDriver, kServer, {}};
             iExit = DriveSteps(kOptions, kRun, kOut);
             if (!kOptions.kShot.empty() && !WriteShot(kOptions.kShot, kError)) {
                 kOut << "shot failed: " << kError << "\n";

@@ -13,16 +13,21 @@
 //   return     3/31 to the world manager, whose 3/20 brings character select back with 2/13
 //              and the four settings uploads logged and "FPLIST.yvo" written; the first stand
 //              enters the game again
+//   walk       a click on the ground 200 ahead: 8/25, the server's 8/105 and the run there;
+//              both buttons held walk on (8/25 and 8/105 again), their release stops the
+//              player (8/18, answered by 8/27); the end position is added to the line
 //   drop-zone  the zone server drops the connection: the loss box shows the zone's text, and
 //              its OK logs out of every server and asks for the quit with exit code 0
 // A step is one row of the step table: a new step is a new function and a new row.
 
+#include <cstdint>
 #include <ostream>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/math/NiPoint3.h"
 #include "tools/roaddriver/RoadDriver.h"
 #include "tools/testserver/TestServerThread.h"
 
@@ -38,6 +43,7 @@ struct GameRoadOptions {
 struct GameRoadRun {
     RoadDriver& kDriver;
     TestServerThread& kServer;
+    std::string kNote; // what a done step adds to its line ("step NAME ok: NOTE"); empty: none
 };
 
 struct GameRoadStep {
@@ -63,6 +69,11 @@ std::string GameRoadUsage();
 //   few words, an option without its file, another option, or a step the table does not have.
 bool ParseGameRoadArguments(const std::vector<std::string>& kArguments, GameRoadOptions& kOptions,
                             std::string& kError);
+
+// GroundPixelAhead
+//   The ground point fDistance ahead of the player along the camera's view (flattened) and its
+//   client-area pixel; false without a player, camera or ground there, or off the screen.
+bool GroundPixelAhead(float fDistance, NiPoint3& kPoint, std::int32_t& iX, std::int32_t& iY);
 
 // DriveToGame
 //   From the started client to the game framework running: the launcher login, the world

@@ -2,7 +2,8 @@
 # Runs game_road on the sample data folder (written by sample_data_writer, as the end-to-end
 # tests' sandbox writes it) and the test server's accounts file with every step: each step's
 # line in order and exit 0, the picture as a PNG and the server's log with the probe's round
-# trip, the arrival's requests, the return's uploads and the drop; a failing step; then an unknown step and too few arguments: the usage,
+# trip, the arrival's requests, the return's uploads, the walk's requests and answers and the
+# drop; a failing step; then an unknown step and too few arguments: the usage,
 # exit 2, nothing run. Arguments: the program, the sample data writer and the accounts file.
 set -uo pipefail
 program=$1
@@ -14,14 +15,16 @@ trap 'rm -rf "$work"' EXIT
 "$writer" "$work/data" 4 >/dev/null || { echo "sample data not written"; exit 1; }
 
 result=0
-"$program" "$work/data" "$accounts" enter stamps stand return drop-zone --shot "$work/shot.png" \
+"$program" "$work/data" "$accounts" enter stamps stand return walk drop-zone --shot "$work/shot.png" \
   --server-log "$work/server.log" >"$work/out.txt" 2>"$work/err.txt"
 status=$?
-expected=$'step enter ok\nstep stamps ok\nstep stand ok\nstep return ok\nstep drop-zone ok'
+expected=$'step enter ok\nstep stamps ok\nstep stand ok\nstep return ok\nstep walk ok: ended at X, Y\nstep drop-zone ok'
 if [[ $status -ne 0 ]]; then
   echo "game_road: exit $status, expected 0"; result=1
 fi
-if [[ "$(cat "$work/out.txt")" != "$expected" ]]; then
+# The walk's end position depends on the frames the server's answers took: only its form.
+if [[ "$(sed -E 's/ended at -?[0-9]+\.[0-9], -?[0-9]+\.[0-9]$/ended at X, Y/' "$work/out.txt")" != \
+      "$expected" ]]; then
   echo "game_road printed:"; cat "$work/out.txt"; echo "expected:"; echo "$expected"; result=1
 fi
 if [[ "$(head -c 8 "$work/shot.png" 2>/dev/null | od -An -tx1 | tr -d ' \n')" != \
@@ -31,7 +34,8 @@ fi
 for line in "zone0 > 2/19 116" "zone0 < 2/19 116" "worldmgr > 2/19 116" "worldmgr < 2/19 116" \
             "zone0 > 2/73 37" "worldmgr < 22/27 0" "zone0 < 6/3 0" "zone0 chat &adminlevel" \
             "worldmgr < 28/17 24" "worldmgr < 28/21 392" "worldmgr < 28/22 308" \
-            "worldmgr < 28/20 64" "zone0 closed: dropped on demand"; do
+            "worldmgr < 28/20 64" "zone0 < 8/25 16" "zone0 > 8/105 21" "zone0 < 8/18 8" \
+            "zone0 > 8/27 8" "zone0 closed: dropped on demand"; do
   if ! grep -qxF -e "$line" "$work/server.log" 2>/dev/null; then
     echo "the server log lacks \"$line\""; result=1
   fi

@@ -44,6 +44,7 @@
 #include "platform/dinput8/InputScript.h"
 #include "platform/system/ClientPath.h"
 #include "platform/system/LittleEndian.h"
+#include "tools/roaddriver/GameRoad.h"
 
 namespace {
 
@@ -328,35 +329,6 @@ TEST_F(GameEndToEndTest, TheWorldManagersReturnUploadsWritesTheLayoutAndTheChara
     EXPECT_EQ(RefusedLines(), "");
 }
 
-// GroundAhead
-//   The ground point fDistance ahead of the player along the camera's view, flattened, and its
-//   client-area pixel; false when it has no ground or is off the screen.
-bool GroundAhead(float fDistance, NiPoint3& kPoint, std::int32_t& iX, std::int32_t& iY) {
-    World& kWorld = World::GetInstance();
-    NiCamera* pkCamera = kWorld.GetMainCamera();
-    if (g_PKMAINCHAR == nullptr || pkCamera == nullptr) {
-        return false;
-    }
-    const NiPoint3 kFrom = g_PKMAINCHAR->GetPositionRef();
-    NiPoint3 kAhead = kFrom - pkCamera->GetWorldTranslate();
-    kAhead.z = 0.0f;
-    if (kAhead.Length() < 1.0f) {
-        return false;
-    }
-    kAhead = kAhead * (1.0f / kAhead.Length());
-    const NiPoint3 kTarget = kFrom + kAhead * fDistance;
-    float fX = 0.0f;
-    float fY = 0.0f;
-    if (!kWorld.GetGroundHeight(kTarget.x, kTarget.y, kPoint) ||
-        !pkCamera->WorldPointToScreen(kPoint, fX, fY)) {
-        return false;
-    }
-    const KtScreenSize& kScreen = KtGetScreenSize();
-    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
-    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
-    return true;
-}
-
 TEST_F(GameEndToEndTest, AGroundClickRunsThereBothButtonsWalkOnAndTheirReleaseStops) {
     EnterGame();
     if (HasFatalFailure()) {
@@ -369,7 +341,7 @@ TEST_F(GameEndToEndTest, AGroundClickRunsThereBothButtonsWalkOnAndTheirReleaseSt
     NiPoint3 kGround;
     std::int32_t iX = 0;
     std::int32_t iY = 0;
-    ASSERT_TRUE(GroundAhead(200.0f, kGround, iX, iY));
+    ASSERT_TRUE(GroundPixelAhead(200.0f, kGround, iX, iY));
 
     // The click: the run request, the server's move of the player, the walk there.
     ClickAt(iX, iY);
