@@ -126,11 +126,34 @@ protected:
         kWorld.Send(3, 15, WorldLoginBody("", {kAnswer.kBody.begin() + 19, kAnswer.kBody.end()}));
         return kWorld.Receive();
     }
+
+    // EnterZone
+    //   The world manager's login, the first character chosen and the zone login of "Aldric"
+    //   up to its 6/2; the character's handle. Fatal failures where a step does not come.
+    void EnterZone(TestClient& kLogin, TestClient& kWorld, TestClient& kZone,
+                   std::uint16_t& usHandle);
 };
 
 // department/command of a message, for comparing.
 std::string Id(const ClientMessage& kMessage) {
     return std::to_string(kMessage.ucDepartment) + "/" + std::to_string(kMessage.usCommand);
+}
+
+void RoadTest::EnterZone(TestClient& kLogin, TestClient& kWorld, TestClient& kZone,
+                         std::uint16_t& usHandle) {
+    const ClientMessage kList = EnterWorldManager(kLogin, kWorld);
+    ASSERT_EQ(Id(kList), "3/20");
+    usHandle = U16At(kList.kBody, 0);
+    kWorld.Send(4, 1, {0});
+    ASSERT_EQ(Id(kWorld.Receive()), "4/3");
+    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
+    ASSERT_TRUE(kZone.ReceiveSeed());
+    kZone.Send(6, 1, ZoneLoginBody(usHandle, "Aldric", Digests{}));
+    ClientMessage kMessage;
+    do {
+        kMessage = kZone.Receive();
+    } while (kMessage.iResult > 0 && Id(kMessage) != "6/2");
+    ASSERT_EQ(Id(kMessage), "6/2");
 }
 
 TEST_F(RoadTest, TheWholeRoadRunsFromTheLoginToTheZoneAndTheHairShop) {
@@ -358,20 +381,12 @@ TEST_F(RoadTest, InTheGameTheZoneSendsTheProbeAndTheClockAndTheProbeGoesOnToTheW
     ASSERT_TRUE(StartRoad());
     TestClient kLogin;
     TestClient kWorld;
-    const ClientMessage kList = EnterWorldManager(kLogin, kWorld);
-    ASSERT_EQ(Id(kList), "3/20");
-    const std::uint16_t usHandle = U16At(kList.kBody, 0);
-    kWorld.Send(4, 1, {0});
-    ASSERT_EQ(Id(kWorld.Receive()), "4/3");
     TestClient kZone;
-    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
-    ASSERT_TRUE(kZone.ReceiveSeed());
-    kZone.Send(6, 1, ZoneLoginBody(usHandle, "Aldric", Digests{}));
-    ClientMessage kMessage;
-    do {
-        kMessage = kZone.Receive();
-    } while (kMessage.iResult > 0 && Id(kMessage) != "6/2");
-    ASSERT_EQ(Id(kMessage), "6/2");
+    std::uint16_t usHandle = 0;
+    EnterZone(kLogin, kWorld, kZone, usHandle);
+    if (HasFatalFailure()) {
+        return;
+    }
     const std::pair<std::uint8_t, std::uint16_t> akRequests[] = {{28, 2},  {28, 4},  {28, 12},
                                                                  {28, 14}, {28, 10}, {31, 6}};
     for (const auto& [ucDepartment, usCommand] : akRequests) {
@@ -420,20 +435,12 @@ TEST_F(RoadTest, InTheGameTheZoneAnswersThePlayersRunWalkAndStop) {
     ASSERT_TRUE(StartRoad());
     TestClient kLogin;
     TestClient kWorld;
-    const ClientMessage kList = EnterWorldManager(kLogin, kWorld);
-    ASSERT_EQ(Id(kList), "3/20");
-    const std::uint16_t usHandle = U16At(kList.kBody, 0);
-    kWorld.Send(4, 1, {0});
-    ASSERT_EQ(Id(kWorld.Receive()), "4/3");
     TestClient kZone;
-    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
-    ASSERT_TRUE(kZone.ReceiveSeed());
-    kZone.Send(6, 1, ZoneLoginBody(usHandle, "Aldric", Digests{}));
-    ClientMessage kMessage;
-    do {
-        kMessage = kZone.Receive();
-    } while (kMessage.iResult > 0 && Id(kMessage) != "6/2");
-    ASSERT_EQ(Id(kMessage), "6/2");
+    std::uint16_t usHandle = 0;
+    EnterZone(kLogin, kWorld, kZone, usHandle);
+    if (HasFatalFailure()) {
+        return;
+    }
 
     // The run and the walk from (100, 250) to (300, 250): the player's move at the mode's speed.
     Bytes kMove(16);
