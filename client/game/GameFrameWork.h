@@ -1453,6 +1453,13 @@ public:
 
     // ---- Targets and picking (GamePick*.cpp) ----
 
+    // OpenResolutionMenu
+    //   The popup list emptied, then the table's sizes that a display mode of the first
+    //   adapter has (never 800 x 600; while windowed none larger than the desktop), each entry
+    //   once with command 137 + its index, then the cancel entry (command 9, 0xDDE7EBEF);
+    //   placed at the pointer and shown as a popup. Nothing without the popup list.
+    void OpenResolutionMenu();
+
     // SelectTarget
     //   A character whose handle is below 65535 and whom the player may target
     //   (MainChar::CanAttack) becomes the player's target, its target flag 1, and 9/1 goes out
