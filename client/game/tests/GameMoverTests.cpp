@@ -42,7 +42,7 @@ constexpr std::uint16_t kOtherHandle = 7;
 // camera, its target object, the camera dummy, the move object (with the mover model "Mover"
 // below it) and the "FuncNode". m_pcVersion names the file's root so that the versions can be
 // told apart.
-struct SceneSpec {
+struct SceneShape {
     std::int32_t m_iStage = 1;
     const char* m_pcVersion = "Player";
     bool m_bCamera = true;
@@ -140,11 +140,11 @@ protected:
     }
 
     // WriteScene
-    //   The stage scene of the spec as the scene file uiFile.
-    void WriteScene(std::uint32_t uiFile, const SceneSpec& kSpec) {
-        const StageNames kNames = NamesOf(kSpec.m_iStage);
+    //   The stage scene of that shape as the scene file uiFile.
+    void WriteScene(std::uint32_t uiFile, const SceneShape& kShape) {
+        const StageNames kNames = NamesOf(kShape.m_iStage);
         NiNodePtr spRoot = new NiNode;
-        spRoot->SetName(kSpec.m_pcVersion);
+        spRoot->SetName(kShape.m_pcVersion);
         auto AddNamed = [&](NiNode* pkParent, NiAVObject* pkObject, const char* pcName,
                             bool bController) {
             pkObject->SetName(pcName);
@@ -153,23 +153,23 @@ protected:
             }
             pkParent->AttachChild(pkObject);
         };
-        if (kSpec.m_bTarget && kSpec.m_bTargetFirst) {
-            AddNamed(spRoot, new NiNode, kNames.m_pcTarget, kSpec.m_bTargetController);
+        if (kShape.m_bTarget && kShape.m_bTargetFirst) {
+            AddNamed(spRoot, new NiNode, kNames.m_pcTarget, kShape.m_bTargetController);
         }
-        if (kSpec.m_bCamera) {
-            AddNamed(spRoot, new NiCamera, kNames.m_pcCamera, kSpec.m_bCameraController);
+        if (kShape.m_bCamera) {
+            AddNamed(spRoot, new NiCamera, kNames.m_pcCamera, kShape.m_bCameraController);
         }
-        if (kSpec.m_bSecondCamera) {
+        if (kShape.m_bSecondCamera) {
             NiNode* pkHolder = new NiNode;
             AddNamed(spRoot, pkHolder, "Second", false);
-            AddNamed(pkHolder, new NiCamera, kNames.m_pcCamera, kSpec.m_bCameraController);
+            AddNamed(pkHolder, new NiCamera, kNames.m_pcCamera, kShape.m_bCameraController);
         }
-        if (kSpec.m_bTarget && !kSpec.m_bTargetFirst) {
-            AddNamed(spRoot, new NiNode, kNames.m_pcTarget, kSpec.m_bTargetController);
+        if (kShape.m_bTarget && !kShape.m_bTargetFirst) {
+            AddNamed(spRoot, new NiNode, kNames.m_pcTarget, kShape.m_bTargetController);
         }
         AddNamed(spRoot, new NiNode, kNames.m_pcDummy, true);
         NiNode* pkMove = new NiNode;
-        AddNamed(spRoot, pkMove, kNames.m_pcMove, kSpec.m_bMoveController);
+        AddNamed(spRoot, pkMove, kNames.m_pcMove, kShape.m_bMoveController);
         AddNamed(pkMove, new NiNode, "Mover", false);
         AddNamed(spRoot, new NiNode, GameFrameWork::kMoverFuncNodeName, false);
 
@@ -285,7 +285,7 @@ TEST(GameMoverNamesTest, TheSceneFilesAreSettingsWithTheirDefaults) {
 // ---- A stage on the player ------------------------------------------------------------------
 
 TEST_F(GameMoverTest, TheTakeOffTakesOverTheCameraCarriesTheRootAndShowsTheScene) {
-    WriteScene(GameFrameWork::kMoverEnterScene, SceneSpec{});
+    WriteScene(GameFrameWork::kMoverEnterScene, SceneShape{});
     const StageNames kNames = NamesOf(1);
     m_kGame.PlayMoverEffect(g_PKMAINCHAR, 1);
 
@@ -312,7 +312,7 @@ TEST_F(GameMoverTest, TheTakeOffTakesOverTheCameraCarriesTheRootAndShowsTheScene
 }
 
 TEST_F(GameMoverTest, EndingTheStageGivesTheWorldItsCameraAndTheCharacterItsRoot) {
-    WriteScene(GameFrameWork::kMoverEnterScene, SceneSpec{});
+    WriteScene(GameFrameWork::kMoverEnterScene, SceneShape{});
     const StageNames kNames = NamesOf(1);
     m_kGame.PlayMoverEffect(g_PKMAINCHAR, 1);
     NiRefPtr<NiTimeController> spCamera = World::GetInstance().GetMainCamera()->GetControllers();
@@ -338,7 +338,7 @@ TEST_F(GameMoverTest, EndingTheStageGivesTheWorldItsCameraAndTheCharacterItsRoot
 
 TEST_F(GameMoverTest, StagesZeroAndFiveLoadNothingYetEndingThemStillClearsUp) {
     for (std::uint32_t ui = 0; ui < GameFrameWork::kMoverSceneFileCount; ui++) {
-        WriteScene(ui, SceneSpec{});
+        WriteScene(ui, SceneShape{});
     }
     for (const std::int32_t iStage : {0, 5}) {
         SCOPED_TRACE(iStage);
@@ -375,10 +375,10 @@ TEST_F(GameMoverTest, StagesZeroAndFiveLoadNothingYetEndingThemStillClearsUp) {
 TEST_F(GameMoverTest, AnotherCharactersStageUsesItsVersionAndLeavesCameraAndStageAlone) {
     const char* apcVersions[] = {"Enter", "EnterOther", "Exit", "ExitOther"};
     for (std::uint32_t ui = 0; ui < GameFrameWork::kMoverSceneFileCount; ui++) {
-        SceneSpec kSpec;
-        kSpec.m_iStage = ui < 2 ? 1 : 3;
-        kSpec.m_pcVersion = apcVersions[ui];
-        WriteScene(ui, kSpec);
+        SceneShape kShape;
+        kShape.m_iStage = ui < 2 ? 1 : 3;
+        kShape.m_pcVersion = apcVersions[ui];
+        WriteScene(ui, kShape);
     }
     struct Case {
         std::int32_t m_iStage;
@@ -414,8 +414,8 @@ TEST_F(GameMoverTest, AnotherCharactersStageUsesItsVersionAndLeavesCameraAndStag
 }
 
 TEST_F(GameMoverTest, EndingOneStageTakesEveryRunningSceneOffTheEffectSceneRoot) {
-    WriteScene(GameFrameWork::kMoverEnterScene, SceneSpec{});
-    SceneSpec kExit;
+    WriteScene(GameFrameWork::kMoverEnterScene, SceneShape{});
+    SceneShape kExit;
     kExit.m_iStage = 3;
     WriteScene(GameFrameWork::kMoverExitSceneOther, kExit);
     m_kGame.PlayMoverEffect(g_PKMAINCHAR, 1);
@@ -434,9 +434,9 @@ TEST_F(GameMoverTest, EndingOneStageTakesEveryRunningSceneOffTheEffectSceneRoot)
 // ---- The scene camera -----------------------------------------------------------------------
 
 TEST_F(GameMoverTest, OfTwoCamerasOfTheStageNameTheLaterDrawsTheWorld) {
-    SceneSpec kSpec;
-    kSpec.m_bSecondCamera = true;
-    WriteScene(GameFrameWork::kMoverEnterScene, kSpec);
+    SceneShape kShape;
+    kShape.m_bSecondCamera = true;
+    WriteScene(GameFrameWork::kMoverEnterScene, kShape);
     m_kGame.PlayMoverEffect(g_PKMAINCHAR, 1);
     NiCamera* pkCamera = World::GetInstance().GetMainCamera();
     ASSERT_NE(pkCamera, nullptr);
@@ -450,9 +450,9 @@ TEST_F(GameMoverTest, ATargetObjectBeforeTheCameraIsTheCameraNamesFirstMatch) {
     const StageNames kNames = NamesOf(1);
     for (const bool bTargetFirst : {true, false}) {
         SCOPED_TRACE(bTargetFirst);
-        SceneSpec kSpec;
-        kSpec.m_bTargetFirst = bTargetFirst;
-        WriteScene(GameFrameWork::kMoverEnterScene, kSpec);
+        SceneShape kShape;
+        kShape.m_bTargetFirst = bTargetFirst;
+        WriteScene(GameFrameWork::kMoverEnterScene, kShape);
         m_kGame.PlayMoverEffect(g_PKMAINCHAR, 1);
         const NiTimeController* pkTarget = SceneObject(1, kNames.m_pcTarget)->GetControllers();
         EXPECT_EQ(IsRestarted(pkTarget), bTargetFirst);
@@ -473,29 +473,29 @@ TEST_F(GameMoverTest, AScenePartMissingEndsTheStageWhereThePlayerNeedsIt) {
     struct Case {
         const char* m_pcName;
         bool m_bWritten;
-        SceneSpec m_kSpec;
+        SceneShape m_kShape;
         bool m_bStored;
         bool m_bCameraSwitched;
         bool m_bCameraRestarted;
         bool m_bShown;
     };
-    auto Spec = [](auto&& fnChange) {
-        SceneSpec kSpec;
-        fnChange(kSpec);
-        return kSpec;
+    auto Shape = [](auto&& fnChange) {
+        SceneShape kShape;
+        fnChange(kShape);
+        return kShape;
     };
     const Case akCases[] = {
-        {"no file", false, SceneSpec{}, false, false, false, false},
-        {"no camera", true, Spec([](SceneSpec& k) { k.m_bCamera = false; }), true, false, false,
+        {"no file", false, SceneShape{}, false, false, false, false},
+        {"no camera", true, Shape([](SceneShape& k) { k.m_bCamera = false; }), true, false, false,
          false},
-        {"no target", true, Spec([](SceneSpec& k) { k.m_bTarget = false; }), true, true, false,
+        {"no target", true, Shape([](SceneShape& k) { k.m_bTarget = false; }), true, true, false,
          false},
         // The world's camera without a controller: on to the move.
         {"camera without controller", true,
-         Spec([](SceneSpec& k) { k.m_bCameraController = false; }), true, true, false, true},
+         Shape([](SceneShape& k) { k.m_bCameraController = false; }), true, true, false, true},
         // The camera has one but the name's first match (the target) has none: the stage ends
         // after the camera's.
-        {"first match without controller", true, Spec([](SceneSpec& k) {
+        {"first match without controller", true, Shape([](SceneShape& k) {
              k.m_bTargetFirst = true;
              k.m_bTargetController = false;
          }),
@@ -506,7 +506,7 @@ TEST_F(GameMoverTest, AScenePartMissingEndsTheStageWhereThePlayerNeedsIt) {
         std::filesystem::remove(m_kFolder.PathOf(
             "ResEffect/" + GameFrameWork::GetMoverSceneFile(GameFrameWork::kMoverEnterScene)));
         if (kCase.m_bWritten) {
-            WriteScene(GameFrameWork::kMoverEnterScene, kCase.m_kSpec);
+            WriteScene(GameFrameWork::kMoverEnterScene, kCase.m_kShape);
         }
         m_kGame.PlayMoverEffect(g_PKMAINCHAR, 1);
         EXPECT_EQ(m_kGame.GetMoverScene(1) != nullptr, kCase.m_bStored);
@@ -529,13 +529,13 @@ TEST_F(GameMoverTest, AScenePartMissingEndsTheStageWhereThePlayerNeedsIt) {
 }
 
 TEST_F(GameMoverTest, TheStageLoadsTheFileItsSettingNames) {
-    WriteScene(GameFrameWork::kMoverEnterScene, SceneSpec{});
+    WriteScene(GameFrameWork::kMoverEnterScene, SceneShape{});
     GameFrameWork::SetMoverSceneFile(GameFrameWork::kMoverEnterScene, "Balloon.nif");
     m_kGame.PlayMoverEffect(g_PKMAINCHAR, 1);
     EXPECT_EQ(m_kGame.GetMoverScene(1), nullptr);
     m_kGame.EndMoverEffect(g_PKMAINCHAR, 1);
 
-    WriteScene(GameFrameWork::kMoverEnterScene, SceneSpec{});
+    WriteScene(GameFrameWork::kMoverEnterScene, SceneShape{});
     m_kGame.PlayMoverEffect(g_PKMAINCHAR, 1);
     EXPECT_NE(m_kGame.GetMoverScene(1), nullptr);
     EXPECT_TRUE(std::filesystem::exists(m_kFolder.PathOf("ResEffect/Balloon.nif")));
@@ -553,9 +553,9 @@ TEST_F(GameMoverTest, AnotherCharactersSceneThatDoesNotLoadShowsNothing) {
 // ---- The landing's end ----------------------------------------------------------------------
 
 TEST_F(GameMoverTest, TheLandingIsOverOnceItsMoveHasRunItsKeys) {
-    SceneSpec kSpec;
-    kSpec.m_iStage = 2;
-    WriteScene(GameFrameWork::kMoverEnterScene, kSpec);
+    SceneShape kShape;
+    kShape.m_iStage = 2;
+    WriteScene(GameFrameWork::kMoverEnterScene, kShape);
     EXPECT_FALSE(GameFrameWork::IsMoverLandingOver(g_PKMAINCHAR, 100.0f));
     m_kGame.PlayMoverEffect(g_PKMAINCHAR, 2);
     EXPECT_EQ(GameFrameWork::GetMoverStage(), 2u);
@@ -566,8 +566,8 @@ TEST_F(GameMoverTest, TheLandingIsOverOnceItsMoveHasRunItsKeys) {
     m_kGame.EndMoverEffect(g_PKMAINCHAR, 2);
 
     // A move object without a transform controller never ends.
-    kSpec.m_bMoveController = false;
-    WriteScene(GameFrameWork::kMoverEnterScene, kSpec);
+    kShape.m_bMoveController = false;
+    WriteScene(GameFrameWork::kMoverEnterScene, kShape);
     m_kGame.PlayMoverEffect(g_PKMAINCHAR, 2);
     EXPECT_EQ(GameFrameWork::GetMoverStage(), 2u);
     EXPECT_FALSE(GameFrameWork::IsMoverLandingOver(g_PKMAINCHAR, 1000.0f));
