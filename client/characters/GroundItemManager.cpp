@@ -145,6 +145,7 @@ GroundItemManager::GroundItemManager()
 
 GroundItemManager::~GroundItemManager() {
     // The program's instance outlives the world's hooks: the entries go without telling them.
+    m_kByNode.clear();
     m_kEntries.clear();
     m_kModelCache.clear();
     m_kIconCache.clear();
@@ -196,6 +197,7 @@ bool GroundItemManager::Add(std::uint16_t usItemId, std::uint16_t usHandle, bool
     }
     spNode->SetScale(std::fabs(kView.m_fScale));
     m_kEntries.push_back(std::make_unique<GroundItemEntry>(usItemId, usHandle, bLarge, spNode));
+    m_kByNode[spNode] = m_kEntries.back().get();
     GetCharWorldHooks().AddGroundItemNode(spNode);
     spNode->SetTranslate(kPosition);
     return true;
@@ -274,6 +276,7 @@ void GroundItemManager::ApplyIconTexture(NiAVObject* pkObject, NiTexture* pkShee
 
 GroundItemManager::EntryList::iterator GroundItemManager::RemoveAt(EntryList::iterator kAt) {
     GetCharWorldHooks().RemoveGroundItemNode((*kAt)->m_spNode);
+    m_kByNode.erase((*kAt)->m_spNode);
     return m_kEntries.erase(kAt);
 }
 
@@ -297,15 +300,8 @@ GroundItemEntry* GroundItemManager::FindByHandle(std::uint16_t usHandle) const {
 }
 
 GroundItemEntry* GroundItemManager::FindByNode(const NiAVObject* pkNode) const {
-    if (pkNode == nullptr) {
-        return nullptr;
-    }
-    for (const std::unique_ptr<GroundItemEntry>& spEntry : m_kEntries) {
-        if (spEntry->m_spNode == pkNode) {
-            return spEntry.get();
-        }
-    }
-    return nullptr;
+    const auto kFound = m_kByNode.find(pkNode);
+    return kFound != m_kByNode.end() ? kFound->second : nullptr;
 }
 
 const char* GroundItemManager::GetItemName(const GroundItemEntry* pkEntry) {

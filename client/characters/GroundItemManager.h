@@ -182,8 +182,10 @@ private:
     //   The world lets go of the entry's node and the entry is destroyed; the next position.
     EntryList::iterator RemoveAt(EntryList::iterator kAt);
 
-    // The dropped items shown, in the order they were added.
+    // The dropped items shown, in the order they were added, and each by its node (the picks
+    // and the looting ask by node for every child of the ground-item layer).
     EntryList m_kEntries;
+    std::unordered_map<const NiAVObject*, GroundItemEntry*> m_kByNode;
     std::unordered_map<std::string, NiRefPtr<NiAVObject>> m_kModelCache;
     std::unordered_map<std::string, NiRefPtr<NiTexture>> m_kIconCache;
     NiRefPtr<NiAVObject> m_spLoopEffect;

@@ -276,6 +276,7 @@ void GameFrameWork::StartLooting(std::uint32_t uiMode) {
     };
     const NiPoint3 kPlayer = pkPlayer->GetLookAtPositionRef();
     std::vector<Kept> kKept;
+    kKept.reserve(pkLayer->GetChildCount());
     for (std::uint32_t uiChild = 0; uiChild < pkLayer->GetChildCount(); uiChild++) {
         NiAVObject* pkNode = pkLayer->GetAt(uiChild);
         if (pkNode == nullptr || pkNode->GetAppCulled()) {
