@@ -301,7 +301,6 @@ DriveResult Return(GameRoadRun& kRun) {
     if (pkGame == nullptr) {
         return DriveResult::Fail("the framework manager has no game framework");
     }
-    pkGame->ClearDrawnLoadingPercents();
     kRun.kDriver.RunFrames(5);
     if (!(kStep = EnterFromCharSelect(kRun.kDriver))) {
         return kStep;

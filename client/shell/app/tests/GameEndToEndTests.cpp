@@ -317,10 +317,9 @@ TEST_F(GameEndToEndTest, TheWorldManagersReturnUploadsWritesTheLayoutAndTheChara
     EXPECT_TRUE(LayoutFileExists());
     EXPECT_FALSE(GetInWorld() && IsRunning(g_uiGameFrameWorkId));
 
-    // The same character again: a second arrival of its own.
+    // The same character again: a second arrival of its own (entering keeps only its frames).
     GameFrameWork* pkGame = Game();
     ASSERT_NE(pkGame, nullptr);
-    pkGame->ClearDrawnLoadingPercents();
     ASSERT_TRUE(DoubleClickStand(0));
     ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); })) << "not entered again";
     EXPECT_EQ(pkGame->GetDrawnLoadingPercents(), kEntrySteps);
