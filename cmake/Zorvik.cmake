@@ -19,7 +19,9 @@ endif()
 if(ZORVIK_SANITIZE)
   target_compile_options(zorvik_options INTERFACE
     -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
-  target_link_options(zorvik_options INTERFACE -fsanitize=address,undefined)
+  # The sanitizers' records of every checked site are mostly pointers: in a position-independent
+  # program each needs a relocation, which took about a third of every test program's size.
+  target_link_options(zorvik_options INTERFACE -fsanitize=address,undefined -no-pie)
 endif()
 
 if(ZORVIK_FUZZ)

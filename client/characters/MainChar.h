@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "client/characters/Char.h"
+#include "client/characters/LootFilter.h"
 #include "engine-ext/IntervalTimer.h"
 
 class StatPointPlayer;
@@ -206,6 +207,20 @@ public:
     std::int32_t GetChatBlock() const { return m_iChatBlock; }
     void SetChatBlock(std::int32_t iValue) { m_iChatBlock = iValue; }
 
+    // IsAutoLootOn / SetAutoLoot
+    //   The automatic loot: while on, the framework picks up the nearest ground item the loot
+    //   filter takes in every frame. Switching it either way clears the bag-full stop.
+    bool IsAutoLootOn() const { return m_ucAutoLoot != 0; }
+    void SetAutoLoot(bool bOn) {
+        m_ucAutoLoot = bOn ? 1 : 0;
+        m_bBagFullStop = 0;
+    }
+
+    // GetLootFilter
+    //   The item classes the automatic loot takes.
+    LootFilter& GetLootFilter() { return m_kLootFilter; }
+    const LootFilter& GetLootFilter() const { return m_kLootFilter; }
+
     // The fields, in the character's order ---------------------------------------------------
     std::uint8_t m_aucTitles[kTitleEntries][2] = {};
     std::uint32_t m_uiTitleCount = 0;
@@ -246,6 +261,11 @@ public:
     std::uint8_t m_bSpecialStateSeen = 0;
     std::uint8_t m_bCooldownWatch = 0;
     std::uint16_t m_usCooldownSkill = 0xFFFF;
+    // The automatic loot's switch, and its stop once the bag was found full (4/188 with 0 sent;
+    // cleared when the bag has room again).
+    std::uint8_t m_ucAutoLoot = 0;
+    std::uint8_t m_bBagFullStop = 0;
+    LootFilter m_kLootFilter;
 
 private:
     // AdvanceLookahead

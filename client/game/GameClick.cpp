@@ -9,10 +9,14 @@
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/GroundItemManager.h"
+#include "client/characters/Inventory.h"
+#include "client/characters/Item.h"
 #include "client/characters/ItemRepairWin.h"
+#include "client/characters/LookRows.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/EventTreeNode.h"
+#include "client/game/base/GameTableLookups.h"
 #include "client/services/DisplayText.h"
 #include "client/ui/KtUiInput.h"
 #include "client/world/World.h"
@@ -300,11 +304,54 @@ void GameFrameWork::StartLooting(std::uint32_t uiMode) {
             }
         }
     }
-    // Mode 1, the automatic loot through the loot filter, comes with the character's auto-loot
-    // mode.
     if (uiMode == 0) {
         PickUpGroundItem(kKept[0].m_pkItem);
+        return;
     }
+    std::vector<const GroundItemEntry*> kItems;
+    kItems.reserve(kKept.size());
+    for (const Kept& kEntry : kKept) {
+        kItems.push_back(kEntry.m_pkItem);
+    }
+    AutoLootStep(kItems.data(), kItems.data() + kItems.size());
+}
+
+void GameFrameWork::AutoLootStep(const GroundItemEntry* const* ppkFirst,
+                                 const GroundItemEntry* const* ppkLast) {
+    const MainChar* pkPlayer = g_PKMAINCHAR;
+    if (pkPlayer == nullptr || !pkPlayer->IsAutoLootOn()) {
+        return;
+    }
+    for (const GroundItemEntry* const* ppkAt = ppkFirst; ppkAt != ppkLast; ppkAt++) {
+        const GroundItemEntry* pkItem = *ppkAt;
+        const std::uint8_t* pucRow = pkItem != nullptr ? GetItemInfo(pkItem->m_usItemId) : nullptr;
+        std::uint32_t uiClass = 0;
+        if (pucRow == nullptr || !RowU32(pucRow, Item::kClassOffset, uiClass) ||
+            !pkPlayer->GetLootFilter().Accepts(uiClass)) {
+            continue;
+        }
+        // The player trade and private store windows, which hold the looting while both are
+        // open, come with those windows.
+        PickUpGroundItem(pkItem);
+        return;
+    }
+}
+
+void GameFrameWork::UpdateAutoLoot() {
+    MainChar* pkPlayer = g_PKMAINCHAR;
+    if (pkPlayer == nullptr || !pkPlayer->IsAutoLootOn() || pkPlayer->IsInHouseMode()) {
+        return;
+    }
+    if (g_kInventory.IsBagFull()) {
+        // The request that ends the automatic loot goes once for a full bag, not every frame.
+        if (pkPlayer->m_bBagFullStop == 0) {
+            SendCharRequest188(0);
+            pkPlayer->m_bBagFullStop = 1;
+        }
+        return;
+    }
+    pkPlayer->m_bBagFullStop = 0;
+    StartLooting(1);
 }
 
 void GameFrameWork::OnClickGroundItem(const GroundItemEntry* pkItem) {

@@ -323,6 +323,11 @@ public:
     bool SendNameRequest95(const Name16& kName);
     bool SendNameRequest97(const Name16& kName);
 
+    // SendCharRequest188 (4/188)
+    //   One byte: 1 asks for the automatic loot of a bag extension item, 0 ends it (a full
+    //   bag).
+    bool SendCharRequest188(std::uint8_t ucValue);
+
     // SendReviveChoice4 (4/78)
     //   No body.
     bool SendReviveChoice4();
@@ -1624,8 +1629,22 @@ public:
     // StartLooting
     //   The shown ground items within kLootDistance of the player's look-at position, the one
     //   nearest the camera first (an earlier one staying in front on equal distance): mode 0
-    //   picks it up. Mode 1, automatic loot, comes with the character's auto-loot mode.
+    //   picks it up; mode 1 hands them in that order to AutoLootStep.
     void StartLooting(std::uint32_t uiMode);
+
+    // AutoLootStep
+    //   Only while the player's auto-loot is on: the first of the ground items from ppkFirst
+    //   up to ppkLast (excluded) whose "ItemInfo.brn" row exists and whose item class the
+    //   player's loot filter takes is picked up (PickUpGroundItem). Nothing when no item
+    //   passes.
+    void AutoLootStep(const GroundItemEntry* const* ppkFirst,
+                      const GroundItemEntry* const* ppkLast);
+
+    // UpdateAutoLoot
+    //   The frame's automatic loot, while the player's auto-loot is on and it is not shown as a
+    //   house: a full bag sends 4/188 with 0 once and sets the player's bag-full stop (cleared
+    //   when the bag has room again); otherwise StartLooting (1).
+    void UpdateAutoLoot();
 
     // OnClickGroundItem
     //   A clicked ground item within kPickUpReach of the player is picked up, a farther one

@@ -71,6 +71,7 @@ void GameFrameWork::Update(float fTime) {
     UpdatePlayerCommand(fTime);
     CharManager::GetInstance().Update(fTime);
     g_kGroundItems.Update(fTime);
+    UpdateAutoLoot();
     World& kWorld = World::GetInstance();
     kWorld.Update(fTime);
     // Sound hears from the player's character, or from the camera without one.

@@ -34,6 +34,7 @@ constexpr std::uint16_t kChatOptionsCommand = 70;
 constexpr std::uint16_t kNameRequest95Command = 95;
 constexpr std::uint16_t kNameRequest97Command = 97;
 constexpr std::uint16_t kReviveChoiceCommand = 78;
+constexpr std::uint16_t kCharRequest188Command = 188;
 constexpr std::uint16_t kAttendRewardCommand = 241;
 constexpr std::uint16_t kMapReadyCommand = 3;
 constexpr std::uint16_t kWingStoneSaveCommand = 20;
@@ -99,6 +100,10 @@ bool GameFrameWork::SendNameRequest97(const Name16& kName) {
     std::uint8_t aucBody[Name16::kSize];
     kName.Write(aucBody);
     return SendWorld(kConnectionDepartment, kNameRequest97Command, aucBody, sizeof(aucBody));
+}
+
+bool GameFrameWork::SendCharRequest188(std::uint8_t ucValue) {
+    return Send(kCharDepartment, kCharRequest188Command, &ucValue, sizeof(ucValue));
 }
 
 bool GameFrameWork::SendReviveChoice4() {

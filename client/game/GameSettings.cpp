@@ -267,9 +267,11 @@ void GameFrameWork::ResetPlayState() {
     SkillList& kSkills = SkillList::GetInstance();
     kSkills.ClearAll();
     kSkills.ClearLevelUps();
-    // The auto-loot switch it would also turn off comes with the character's auto-loot.
     if (g_PKMAINCHAR != nullptr && g_PKMAINCHAR->IsTransformed()) {
         g_PKMAINCHAR->RestoreFromTransform();
+    }
+    if (g_PKMAINCHAR != nullptr && g_PKMAINCHAR->IsAutoLootOn()) {
+        g_PKMAINCHAR->SetAutoLoot(false);
     }
     CharManager::GetInstance().RemoveAll();
     if (g_PKMAINCHAR != nullptr) {

@@ -1,7 +1,8 @@
 // The player's own movements and the ground items around it: looting reaches 100.0 but not
 // 100.01 and takes the item nearest the camera (the earlier child on a tie); following a still
 // character walks only with force and never within 50 units; auto-run's switch and texts; the
-// click step's walk to the walk target; the ground item clicked near or far.
+// click step's walk to the walk target; the ground item clicked near or far; the automatic loot
+// through the loot filter, and its single 4/188 when the bag is full.
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,7 @@
 #include "client/characters/CharWorldHooks.h"
 #include "client/characters/GroundItemManager.h"
 #include "client/characters/Inventory.h"
+#include "client/characters/Item.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GamePickTestSupport.h"
@@ -288,6 +290,149 @@ TEST_F(GameClickLootTest, AClickedItemIsPickedUpWithinReachAndWalkedToBeyond) {
     EXPECT_NEAR(kGoal.x, kPlayerX + 130.0f, 1e-3f);
     EXPECT_NEAR(kGoal.y, kPlayerY, 1e-3f);
     EXPECT_EQ(m_kPlayer.m_uiArrivalCommand, 5u);
+}
+
+// The automatic loot: ground items of ids with "ItemInfo.brn" rows of item classes 0, 9 and 7
+// (and one id without a row), around the player.
+class GameAutoLootTest : public GameClickLootTest {
+protected:
+    static constexpr std::uint16_t kPotion = 1; // class 0, stacks to 10
+    static constexpr std::uint16_t kRing = 2;   // class 9
+    static constexpr std::uint16_t kShield = 3; // class 7
+    static constexpr std::uint16_t kNoRow = 4;  // shown on the ground, without an item row
+
+    void SetUp() override {
+        GameClickLootTest::SetUp();
+        TableWriter kView(ItemViewInfoHolder::kVersion);
+        TableWriter kInfo(ItemInfoHolder::kVersion);
+        for (const auto& [usId, uiClass] : {std::pair{kPotion, 0u}, std::pair{kRing, 9u},
+                                            std::pair{kShield, 7u}, std::pair{kNoRow, 0u}}) {
+            TableRecord kViewRow;
+            const Bytes kBytes = SampleGroundItemViewRow(usId, 1, kSampleIconSheet, 1.0f);
+            kViewRow.Bytes(kBytes.data(), kBytes.size());
+            kView.AddRecord(kViewRow);
+            if (usId != kNoRow) {
+                TableRecord kInfoRow;
+                kInfoRow.U16(usId).Zeros(Item::kClassOffset - 2).U32(uiClass);
+                kInfoRow.U32(usId == kPotion ? 10 : 1).Zeros(130);
+                kInfo.AddRecord(kInfoRow);
+            }
+        }
+        const std::string kViewPath = m_kFolder.PathOf(ItemViewInfoHolder::kFileName);
+        const std::string kInfoPath = m_kFolder.PathOf("ItemInfo.brn");
+        ASSERT_TRUE(kView.Write(kViewPath) && ItemViewInfoHolder::Load(kViewPath.c_str()));
+        ASSERT_TRUE(kInfo.Write(kInfoPath) && ItemInfoHolder::Load(kInfoPath.c_str()));
+        g_kInventory.SetPickUpPending(0);
+        PutCamera(kPlayerX, kPlayerY);
+    }
+
+    void TearDown() override {
+        g_kInventory.ClearBag();
+        g_kInventory.SetPickUpPending(0);
+        ItemInfoHolder::ReleaseInstance();
+        GameClickLootTest::TearDown();
+    }
+
+    // DropItem
+    //   An item of the id with the handle at (x, y).
+    void DropItem(std::uint16_t usId, std::uint16_t usHandle, float x, float y) {
+        ASSERT_TRUE(g_kGroundItems.Add(usId, usHandle, false, NiPoint3(x, y, 0.0f), false));
+    }
+
+    // FillBag
+    //   Every slot of the unlocked bag holds a ring.
+    static void FillBag() {
+        for (std::uint32_t uiSlot = 0; uiSlot < g_kInventory.GetUnlockedBagSlots(); uiSlot++) {
+            ItemRecord kRecord;
+            kRecord.m_usItemId = kRing;
+            NiRefPtr<Item> spRing = Item::CreateFromRecord(kRecord);
+            ASSERT_NE(spRing, nullptr);
+            spRing->DecRefCount(); // the factory's reference
+            g_kInventory.SetBagItem(spRing, uiSlot);
+        }
+        ASSERT_TRUE(g_kInventory.IsBagFull());
+    }
+};
+
+TEST_F(GameAutoLootTest, TheFirstItemNearestTheCameraThatTheFilterTakesIsPickedUp) {
+    // In the camera's order: no item row, a ring (class 9), a shield (class 7), a potion.
+    DropItem(kNoRow, 0x0401, kPlayerX + 10.0f, kPlayerY);
+    DropItem(kRing, 0x0402, kPlayerX + 20.0f, kPlayerY);
+    DropItem(kShield, 0x0403, kPlayerX + 30.0f, kPlayerY);
+    DropItem(kPotion, 0x0404, kPlayerX + 40.0f, kPlayerY);
+    struct Case {
+        const char* m_pcName;
+        bool m_bAutoLoot;
+        std::vector<std::uint32_t> m_kRefused;
+        std::vector<Bytes> m_kSent;
+    };
+    const Case akCases[] = {
+        {"auto-loot off", false, {}, {}},
+        {"every class taken: the row-less item is passed over",
+         true,
+         {},
+         {Payload(12, 9, HandleBytes(0x0402))}},
+        {"rings left", true, {9}, {Payload(12, 9, HandleBytes(0x0403))}},
+        {"rings and shields left", true, {9, 7}, {Payload(12, 9, HandleBytes(0x0404))}},
+        {"nothing taken", true, {0, 7, 9}, {}},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        g_kInventory.SetPickUpPending(0);
+        m_kPlayer.SetAutoLoot(kCase.m_bAutoLoot);
+        m_kPlayer.GetLootFilter().Clear();
+        for (const std::uint32_t uiClass : kCase.m_kRefused) {
+            m_kPlayer.GetLootFilter().SetAccepted(uiClass, false);
+        }
+        RunOnPeers(kCase.m_kSent, {}, [&](GameFrameWork& rkGame) { rkGame.StartLooting(1); });
+    }
+    // Mode 0 takes the nearest whatever the filter (the row-less item gone, a refused ring).
+    g_kGroundItems.Remove(0x0401);
+    g_kInventory.SetPickUpPending(0);
+    RunOnPeers({Payload(12, 9, HandleBytes(0x0402))}, {},
+               [&](GameFrameWork& rkGame) { rkGame.StartLooting(0); });
+}
+
+TEST_F(GameAutoLootTest, AFullBagEndsTheLootOnceAndRoomAgainResumesIt) {
+    DropItem(kPotion, 0x0501, kPlayerX + 10.0f, kPlayerY);
+    m_kPlayer.SetAutoLoot(true);
+    FillBag();
+    // Three frames with a full bag: one 4/188 with 0, no pick-up.
+    RunOnPeers({Payload(4, 188, {0})}, {}, [&](GameFrameWork& rkGame) {
+        for (int iFrame = 0; iFrame < 3; iFrame++) {
+            rkGame.UpdateAutoLoot();
+        }
+    });
+    EXPECT_EQ(m_kPlayer.m_bBagFullStop, 1);
+    EXPECT_EQ(g_kInventory.GetPickUpPending(), 0);
+    // A free slot: the stop clears and the potion is picked up (once: the answer is pending).
+    g_kInventory.SetBagItem(nullptr, 0);
+    RunOnPeers({Payload(12, 9, HandleBytes(0x0501))}, {}, [&](GameFrameWork& rkGame) {
+        rkGame.UpdateAutoLoot();
+        rkGame.UpdateAutoLoot();
+    });
+    EXPECT_EQ(m_kPlayer.m_bBagFullStop, 0);
+    // Full again: another single 4/188.
+    g_kInventory.SetPickUpPending(0);
+    FillBag();
+    RunOnPeers({Payload(4, 188, {0})}, {}, [&](GameFrameWork& rkGame) {
+        rkGame.UpdateAutoLoot();
+        rkGame.UpdateAutoLoot();
+    });
+}
+
+TEST_F(GameAutoLootTest, NothingIsLootedWhileOffOrShownAsAHouseAndLeavingSwitchesItOff) {
+    DropItem(kPotion, 0x0601, kPlayerX + 10.0f, kPlayerY);
+    RunOnPeers({}, {}, [&](GameFrameWork& rkGame) { rkGame.UpdateAutoLoot(); });
+    m_kPlayer.SetAutoLoot(true);
+    m_kPlayer.m_ucState = Char::kHouseStateResting;
+    RunOnPeers({}, {}, [&](GameFrameWork& rkGame) { rkGame.UpdateAutoLoot(); });
+    m_kPlayer.m_ucState = 1;
+    RunOnPeers({}, {}, [&](GameFrameWork& rkGame) {
+        rkGame.ResetPlayState();
+        rkGame.UpdateAutoLoot();
+    });
+    EXPECT_FALSE(m_kPlayer.IsAutoLootOn());
 }
 
 } // namespace
