@@ -1,9 +1,10 @@
 // The game framework's player actions that walk many objects in one call:
 //
-// BM_AutoLoot200Items: GameFrameWork::StartLooting in mode 0 over 200 money items of the sample
-// ground model dropped within loot reach around the player, in the world's ground-item layer;
-// every item is kept and the one nearest the camera is taken. The framework has no connection,
-// so the pick-up request is not sent and every call does the whole walk and choice again.
+// BM_AutoLoot200Items: the frame's automatic loot (GameFrameWork::UpdateAutoLoot) over 200
+// money items of the sample ground model dropped within loot reach around the player, in the
+// world's ground-item layer: every item is kept, the one nearest the camera brought to the
+// front, and each is tried against the loot filter, which leaves the money's item class, so no
+// item is taken and every frame does the whole walk again.
 // Goal: under 0.1 us per item (`us_per_item` beside `goal_us`); `allocs_per_iter` shown.
 //
 // BM_ApproachCharWalledIn: GameFrameWork::ApproachChar toward a monster with every cell of the
@@ -33,6 +34,7 @@
 #include "client/characters/CharWorldHooks.h"
 #include "client/characters/GroundItemManager.h"
 #include "client/characters/Inventory.h"
+#include "client/characters/Item.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PreviewChar.h"
 #include "client/game/GameCursorHook.h"
@@ -91,6 +93,15 @@ public:
                             {SampleGroundItemViewRow(GameFrameWork::kMoneyItemId, 1,
                                                      kSampleIconSheet, 1.0f)}) ||
             !ItemViewInfoHolder::Load(kPath.c_str())) {
+            return;
+        }
+        // The money's "ItemInfo.brn" row: item class 0.
+        std::vector<std::uint8_t> kInfoRow(Item::kClassOffset + 8, 0);
+        kInfoRow[0] = static_cast<std::uint8_t>(GameFrameWork::kMoneyItemId & 0xFF);
+        kInfoRow[1] = static_cast<std::uint8_t>(GameFrameWork::kMoneyItemId >> 8);
+        const std::string kInfoPath = m_kFolder.PathOf("ItemInfo.brn");
+        if (!WriteTableRows(kInfoPath, ItemInfoHolder::kVersion, {kInfoRow}) ||
+            !ItemInfoHolder::Load(kInfoPath.c_str())) {
             return;
         }
         World& kWorld = World::GetInstance();
@@ -161,12 +172,15 @@ void BM_AutoLoot200Items(benchmark::State& kState) {
     }
     // The camera behind the player: the nearest item is not the first child.
     PutCamera(kPlayerX - 300.0f, kPlayerY);
+    MainChar& kPlayer = kWorld.Player();
+    kPlayer.SetAutoLoot(true);
+    kPlayer.GetLootFilter().SetAccepted(0, false);
     GameFrameWork kGame;
-    kGame.StartLooting(0);
+    kGame.UpdateAutoLoot();
     const std::uint64_t ullBefore = AllocationCounter::GetAllocationCount();
     const auto kStart = std::chrono::steady_clock::now();
     for (auto _ : kState) {
-        kGame.StartLooting(0);
+        kGame.UpdateAutoLoot();
         benchmark::ClobberMemory();
     }
     const std::chrono::duration<double, std::micro> kElapsed =
@@ -181,6 +195,8 @@ void BM_AutoLoot200Items(benchmark::State& kState) {
     if (g_kInventory.GetPickUpPending() != 0) {
         kState.SkipWithError("a pick-up went out: the walk was not repeated");
     }
+    kPlayer.GetLootFilter().Clear();
+    kPlayer.SetAutoLoot(false);
     g_kGroundItems.Clear();
 }
 BENCHMARK(BM_AutoLoot200Items)->Unit(benchmark::kMicrosecond);

@@ -13,6 +13,22 @@ target_compile_options(zorvik_options INTERFACE
   -gz)
 # The linker compresses the programs' debug sections as well.
 target_link_options(zorvik_options INTERFACE -gz)
+# In the optimised build only the player's program keeps its debug sections; the test, tool and
+# benchmark programs keep their symbols (backtraces and profiles name the functions) but leave
+# the debug sections in the objects, which are most of a test program's size there. The fuzz
+# targets keep theirs for the file and line of a crash's stack.
+if(NOT ZORVIK_FUZZ)
+  target_link_options(zorvik_options INTERFACE
+    $<$<AND:$<CONFIG:RelWithDebInfo>,$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,zorvik>>>:-Wl,--strip-debug>)
+endif()
+# In the debug build the debug sections stay in a file beside each object (the debugger reads
+# them there), not copied into every program that links the object.
+target_compile_options(zorvik_options INTERFACE $<$<CONFIG:Debug>:-gsplit-dwarf>)
+# The static libraries are thin archives: they name their objects instead of holding copies.
+foreach(lang C CXX)
+  set(CMAKE_${lang}_ARCHIVE_CREATE "<CMAKE_AR> qcT <TARGET> <LINK_FLAGS> <OBJECTS>")
+  set(CMAKE_${lang}_ARCHIVE_APPEND "<CMAKE_AR> qT <TARGET> <LINK_FLAGS> <OBJECTS>")
+endforeach()
 if(ZORVIK_WARNINGS_AS_ERRORS)
   target_compile_options(zorvik_options INTERFACE -Werror)
 endif()

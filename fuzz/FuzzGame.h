@@ -2,12 +2,15 @@
 
 // What the fuzz targets that enter the game framework share: the run's world, made once (the
 // window data, the tables the game reads, the world built, the player's character on the sample
-// zone's map, the socket layer), the player put in place before each entering, and a connection
-// of the network manager connected to a loopback peer. A step that fails aborts the run.
+// zone's map, the socket layer), the player put in place before each entering, another player
+// beside it, and a connection of the network manager connected to a loopback peer. A step that
+// fails aborts the run.
 
 #include <cstdint>
 #include <cstdlib>
 
+#include "client/characters/BriefRecords.h"
+#include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
@@ -15,6 +18,7 @@
 #include "client/services/JoinPath.h"
 #include "client/services/Name12.h"
 #include "client/shell/KtGameConnection.h"
+#include "client/shell/MainCharZoneData.h"
 #include "client/world/World.h"
 // The engine libraries that read the zone's scene files: rooms, controllers, collision volumes.
 #include "engine/animation/NiAnimationLibrary.h"
@@ -25,6 +29,7 @@
 #include "fuzz/FuzzWindows.h"
 #include "fuzz/LoopbackPeer.h"
 #include "platform/net/WinSock.h"
+#include "platform/system/LittleEndian.h"
 #include "tools/sampledata/SampleZone.h"
 
 // OpenFuzzGameWorld
@@ -54,17 +59,40 @@ inline FuzzWindowData& OpenFuzzGameWorld() {
     return rkData;
 }
 
+// The handles of the player's character and of the other player standing beside it, the
+// character the message seeds name, so that their handlers reach one.
+inline constexpr std::uint16_t kFuzzPlayerHandle = 2;
+inline constexpr std::uint16_t kFuzzOtherHandle = 1;
+
 // PlaceFuzzPlayer
 //   What entering places, put back where an input may have taken it: the player on the sample
-//   zone's map, the player's character and the zone login's record of it.
+//   zone's map, the player's character and the zone login's record of it (with the player's
+//   handle).
 inline void PlaceFuzzPlayer() {
     PlayerData::Get().SetMapName(Name12(kSampleZoneMapName));
     if (g_PKMAINCHAR == nullptr && !CharManager::GetInstance().CreateMainChar()) {
         std::abort();
     }
     if (PlayerData::Get().GetZoneCharRecord() == nullptr) {
-        const std::uint8_t aucRecord[PlayerData::kZoneCharRecordSize] = {};
+        std::uint8_t aucRecord[PlayerData::kZoneCharRecordSize] = {};
+        LittleEndian::StoreU16(aucRecord + MainCharZoneData::kHandle, kFuzzPlayerHandle);
         PlayerData::Get().SetZoneCharRecord(aucRecord, sizeof(aucRecord));
+    }
+}
+
+// PlaceFuzzOther
+//   The other player of kFuzzOtherHandle in the character manager, made again when an input
+//   removed it.
+inline void PlaceFuzzOther() {
+    CharManager& kChars = CharManager::GetInstance();
+    if (kChars.FindByHandle(kFuzzOtherHandle) != nullptr) {
+        return;
+    }
+    PlayerBriefInfo kRecord;
+    kRecord.usHandle = kFuzzOtherHandle;
+    kRecord.ucState = Char::kStateStanding;
+    if (kChars.AddPlayerFromBrief(kRecord) == nullptr) {
+        std::abort();
     }
 }
 

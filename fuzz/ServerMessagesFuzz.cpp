@@ -14,9 +14,10 @@
 // (2/19, 116 bytes or more) goes back exactly once, on the zone when its first stamp is 0, else on
 // the world manager, with its other 112 bytes as they came; the character list (3/20, 3 bytes or
 // more) sends 2/13 on the world manager; a shorter one of either sends nothing. Between inputs the
-// framework's flags, the windows and the event tree's nodes are put back as entering left them and
-// the peers read everything sent; when its system-message lines pile up, the framework leaves and a
-// fresh one enters.
+// framework's flags, the player's handle (2), another player of handle 1 (the one the seeds
+// name), the windows and the event tree's nodes are put back as entering left them and the peers
+// read everything sent; when its system-message lines pile up, the framework leaves and a fresh
+// one enters.
 
 #include <algorithm>
 #include <array>
@@ -52,6 +53,7 @@
 #include "client/ui/KtFrameWork.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/windows/travel/SkillList.h"
 #include "client/world/World.h"
 // The engine libraries that read the zone's scene files: rooms, controllers, collision volumes.
 #include "engine/animation/NiAnimationLibrary.h"
@@ -153,9 +155,9 @@ struct Link {
             std::uint8_t aucChunk[4096];
             const long lGot =
                 m_kPeer.Receive(aucChunk, sizeof(aucChunk), bWaiting ? kArrivalWaitMs : 0);
-            Check(lGot >= 0);
+            Check(lGot >= 0, "a peer cannot receive");
             if (lGot == 0) {
-                Check(!bWaiting); // what was sent never came
+                Check(!bWaiting, "what was sent never came");
                 break;
             }
             kStream.insert(kStream.end(), aucChunk, aucChunk + lGot);
@@ -202,6 +204,7 @@ struct EnteredGame {
         // player's character and its zone record away: entering places them again.
         PlaceFuzzPlayer();
         Check(m_spGame->Enter(nullptr) && m_spGame->IsEntered(), "the game does not enter");
+        PlaceFuzzOther();
         Check(m_spGame->GetZoneConnection() == m_kZone.m_spConnection &&
                   m_spGame->GetWorldConnection() == m_kWorld.m_spConnection,
               "the game holds other connections");
@@ -245,10 +248,15 @@ struct EnteredGame {
     }
 
     // Restore
-    //   The flags the messages set cleared, and the windows and nodes they added removed.
+    //   The flags the messages set cleared, the player's character given its handle again,
+    //   the other player there again, and the windows and nodes they added removed.
     void Restore() {
         m_spGame->SetLeavingToSelect(false);
         m_spGame->SetActionState(0);
+        if (g_PKMAINCHAR != nullptr) {
+            g_PKMAINCHAR->SetHandle(kFuzzPlayerHandle);
+        }
+        PlaceFuzzOther();
         KtWindowManager& kManager = KtWindowManager::GetInstance();
         const std::vector<NiRefPtr<KtWin>>& kRegistered = kManager.GetRegisteredWindows();
         bool bSame = kRegistered.size() == m_kWindows.size();
@@ -302,6 +310,9 @@ EnteredGame& TheGame() {
         pkGame->Enter();
         Check(World::GetInstance().GetCurrentMapName().Equals(Name12(kSampleZoneMapName)));
         s_pkGameAtExit = pkGame;
+        // Leaving empties the skill lists: made now, the list outlives the exit handler that
+        // leaves, whichever message would first have made it.
+        SkillList::GetInstance();
         std::atexit(LeaveGameAtExit);
         return pkGame;
     }();

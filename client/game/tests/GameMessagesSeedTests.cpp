@@ -160,6 +160,8 @@ const std::vector<Seed>& Seeds() {
         {"game-8-38-run-speed.bin", 8, 38, Join({U16(1), Bytes{90}})},
         {"game-8-40-house-open.bin", 8, 40, U16(GameFrameWork::kHouseOkCode)},
         {"game-8-40-house-refused.bin", 8, 40, U16(GameFrameWork::kHouseRefusedCode)},
+        {"game-8-40-house-refused-2.bin", 8, 40, U16(GameFrameWork::kHouseRefused2Code)},
+        {"game-8-40-house-other-code.bin", 8, 40, U16(1)},
         {"game-8-41-house-on.bin", 8, 41, Join({U16(1), Bytes{3}})},
         {"game-8-43-house-close.bin", 8, 43, U16(GameFrameWork::kHouseOkCode)},
         {"game-8-44-house-off.bin", 8, 44, Join({U16(1), Bytes(4 + 43, 0)})},
@@ -178,6 +180,9 @@ const std::vector<Seed>& Seeds() {
         {"game-8-104-result.bin", 8, 104, U16(GameFrameWork::kResult104SilentCode)},
         {"game-8-105-move-to.bin", 8, 105,
          Join({U16(1), Bytes(8, 0), U32(300), U32(400), U16(100), Bytes{1}})},
+        // Handle 2 is the fuzz target's player.
+        {"game-8-105-move-player.bin", 8, 105,
+         Join({U16(2), Bytes(8, 0), U32(300), U32(400), U16(100), Bytes{0}})},
         {"game-8-106-path.bin", 8, 106,
          Join({U16(1), U16(80), Bytes{0, 2}, U32(100), U32(100), U32(200), U32(100)})},
         {"game-8-106-count-past-end.bin", 8, 106,
