@@ -1,6 +1,8 @@
 #include "fuzz/LoopbackPeer.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
+#include <cerrno>
 #include <chrono>
 #include <netinet/in.h>
 #include <poll.h>
@@ -11,6 +13,23 @@
 namespace {
 
 constexpr int kWaitMs = 5000;
+
+// PollIn
+//   poll for input on one descriptor for up to waitMs, taken again with the time left when a
+//   signal cuts it short (libFuzzer's timeout alarm rings every second): 1 ready, 0 none,
+//   -1 an error.
+int PollIn(int descriptor, int waitMs) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    for (;;) {
+        pollfd wait{descriptor, POLLIN, 0};
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
+        const int ready = ::poll(&wait, 1, std::max(0, static_cast<int>(left.count())));
+        if (ready >= 0 || errno != EINTR) {
+            return ready;
+        }
+    }
+}
 
 } // namespace
 
@@ -45,17 +64,21 @@ bool LoopbackPeer::Accept() {
     if (m_listener < 0) {
         return false;
     }
-    pollfd wait{m_listener, POLLIN, 0};
-    if (::poll(&wait, 1, kWaitMs) != 1) {
+    if (PollIn(m_listener, kWaitMs) != 1) {
         return false;
     }
-    m_connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    do {
+        m_connection = ::accept4(m_listener, nullptr, nullptr, SOCK_CLOEXEC);
+    } while (m_connection < 0 && errno == EINTR);
     return m_connection >= 0;
 }
 
 bool LoopbackPeer::Send(const std::uint8_t* bytes, std::size_t length) {
     while (length > 0) {
         const ssize_t sent = ::send(m_connection, bytes, length, MSG_NOSIGNAL);
+        if (sent < 0 && errno == EINTR) {
+            continue;
+        }
         if (sent <= 0) {
             return false;
         }
@@ -69,15 +92,17 @@ long LoopbackPeer::Receive(std::uint8_t* bytes, std::size_t length, int waitMs) 
     if (m_connection < 0) {
         return -1;
     }
-    pollfd wait{m_connection, POLLIN, 0};
-    const int ready = ::poll(&wait, 1, waitMs);
+    const int ready = PollIn(m_connection, waitMs);
     if (ready < 0) {
         return -1;
     }
     if (ready == 0) {
         return 0;
     }
-    const ssize_t got = ::recv(m_connection, bytes, length, 0);
+    ssize_t got = 0;
+    do {
+        got = ::recv(m_connection, bytes, length, 0);
+    } while (got < 0 && errno == EINTR);
     return got > 0 ? static_cast<long>(got) : -1;
 }
 
@@ -109,12 +134,10 @@ bool LoopbackPeer::WaitUnread(std::uintptr_t client, std::size_t length) {
         if (std::chrono::steady_clock::now() >= deadline) {
             return false;
         }
-        pollfd wait{static_cast<int>(client), POLLIN, 0};
-        ::poll(&wait, 1, 1);
+        PollIn(static_cast<int>(client), 1);
     }
 }
 
 bool LoopbackPeer::WaitReadable(std::uintptr_t client) {
-    pollfd wait{static_cast<int>(client), POLLIN, 0};
-    return ::poll(&wait, 1, kWaitMs) == 1;
+    return PollIn(static_cast<int>(client), kWaitMs) == 1;
 }
