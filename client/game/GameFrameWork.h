@@ -966,11 +966,41 @@ public:
     std::uint32_t OnCountMoveAnswer(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
     // OnFrameWorkMessage
-    //   kLostConnectionOkMessage (26, the immediate quit) logs out of every server and asks the
-    //   framework manager to quit with code 0, storing nothing; the inventory's messages (242,
-    //   249, 250, 252: HandleInventoryFrameWorkMessage); 1 when handled, else 0.
+    //   The operation of the id with its two values (GameFrameWorkMessages.cpp): the world
+    //   ready (9), the quit (25) and the immediate quit (26: out of every server, nothing
+    //   stored), the charged items window's toggle (40), 19/7 (115), the display change (135)
+    //   and the resolution menu (136) and sizes (137 to 151), the drawing switches (164 to
+    //   167) and the target gauge's (168), the inventory's lock and unlock (222, 223, with
+    //   their names on the debugger output), auto-run (241), 4/188 (242: 1 only for a first
+    //   value of 1), 17/7 (247), 6/35 (253) and the inventory's own (249, 250, 252). Ids 104,
+    //   106, 107, 108, 135 and 152 do nothing while a text input box has the focus. 1 when an
+    //   id was handled, else 0.
     std::uint32_t OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                      std::uint32_t uiParamB) override;
+
+    // ApplyScreenResolution
+    //   A resolution id's size: the graphic option block's screen size (the one to apply) and
+    //   the window library's screen, the display-change flag set, the window positions stored.
+    void ApplyScreenResolution(std::uint32_t uiWidth, std::uint32_t uiHeight);
+
+    // The framework message ids of the table's own operations.
+    static constexpr std::uint32_t kQuitGameMessage = 25;
+    static constexpr std::uint32_t kChargedItemToggleMessage = 40;
+    static constexpr std::uint32_t kTrade7Message = 115;
+    static constexpr std::uint32_t kDisplayChangeMessage = 135;
+    static constexpr std::uint32_t kResolutionMenuMessage = 136;
+    static constexpr std::uint32_t kFirstResolutionMessage = 137;
+    static constexpr std::uint32_t kToggleDrawWindowsMessage = 164;
+    static constexpr std::uint32_t kToggleDrawHeadUpTextMessage = 165;
+    static constexpr std::uint32_t kToggleDrawDamageNumbersMessage = 166;
+    static constexpr std::uint32_t kToggleDrawWorldLightsMessage = 167;
+    static constexpr std::uint32_t kToggleTargetGaugeMessage = 168;
+    static constexpr std::uint32_t kInventoryLockMessage = 222;
+    static constexpr std::uint32_t kInventoryUnlockMessage = 223;
+    static constexpr std::uint32_t kAutoRunToggleMessage = 241;
+    static constexpr std::uint32_t kCharRequest188Message = 242;
+    static constexpr std::uint32_t kQuestRequest7Message = 247;
+    static constexpr std::uint32_t kMoverMoveMessage = 253;
 
     // ---- Connection housekeeping and logout (departments 2 and 3) ----
     // The handlers of the message table: each takes the body length and the body and answers

@@ -529,18 +529,3 @@ std::uint32_t GameFrameWork::OnCountMoveAnswer(std::uint32_t uiLength,
 void RegisterItemWindowCases(GameDispatchTable& rkTable) {
     rkTable.AddHandler(kItemDepartment, kCountMoveAnswer, 2, &GameFrameWork::OnCountMoveAnswer);
 }
-
-std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
-                                                std::uint32_t uiParamB) {
-    if (uiMessage == kWorldReadyMessage) {
-        OnWorldReady();
-        return 1;
-    }
-    if (uiMessage == kLostConnectionOkMessage) {
-        // The immediate quit: out of every server, nothing stored.
-        KtNetManager::GetInstance().LogoutAll();
-        KtFrameWorkManager::GetInstance().RequestQuit(0);
-        return 1;
-    }
-    return HandleInventoryFrameWorkMessage(uiMessage, uiParamA, uiParamB) ? 1u : 0u;
-}

@@ -1,0 +1,148 @@
+// The framework messages: each id of 9 to 256 selects one operation of the game state, with
+// the two values the poster gave. Ids the table does not list do nothing.
+
+#include <cstdint>
+#include <iterator>
+
+#include "client/characters/MainChar.h"
+#include "client/game/GameFrameWork.h"
+#include "client/game/GameWindowClasses.h"
+#include "client/services/OptionBlocks.h"
+#include "client/services/OptionSettings.h"
+#include "client/shell/KtFrameClock.h"
+#include "client/shell/KtNetManager.h"
+#include "client/ui/KtFrameWorkManager.h"
+#include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtWinInputFocus.h"
+#include "client/windows/status/ChargedItemWin.h"
+#include "client/windows/status/InventoryWin.h"
+#include "platform/system/DebugOutput.h"
+
+namespace {
+
+// The ids whose operation does nothing while a text input box holds the keyboard focus; their
+// twins (11, 13, 14, 17, 18) are not guarded.
+constexpr std::uint32_t kGuardedIds[] = {104, 106, 107, 108, 135, 152};
+
+// The screen sizes of the resolution ids 137 to 151, in id order.
+struct ScreenResolution {
+    std::uint32_t m_uiWidth;
+    std::uint32_t m_uiHeight;
+};
+constexpr ScreenResolution kResolutions[] = {
+    {800, 600},   {1024, 768},  {1280, 768}, {1280, 960},  {1280, 1024},
+    {1400, 1050}, {1600, 1200}, {1600, 900}, {1920, 1440}, {1920, 1200},
+    {1680, 1050}, {1280, 800},  {1600, 900}, {1440, 900},  {1920, 1080},
+};
+
+bool IsGuarded(std::uint32_t uiMessage) {
+    for (const std::uint32_t uiGuarded : kGuardedIds) {
+        if (uiGuarded == uiMessage) {
+            return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
+std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
+                                                std::uint32_t uiParamB) {
+    if (IsGuarded(uiMessage) && GetFocusedInputBox() != nullptr) {
+        return 0;
+    }
+    if (uiMessage >= kFirstResolutionMessage &&
+        uiMessage < kFirstResolutionMessage + std::size(kResolutions)) {
+        const ScreenResolution& kSize = kResolutions[uiMessage - kFirstResolutionMessage];
+        ApplyScreenResolution(kSize.m_uiWidth, kSize.m_uiHeight);
+        return 1;
+    }
+    switch (uiMessage) {
+    case kWorldReadyMessage:
+        OnWorldReady();
+        return 1;
+    case kQuitGameMessage:
+        QuitGame();
+        return 1;
+    case kLostConnectionOkMessage:
+        // The immediate quit: out of every server, nothing stored.
+        KtNetManager::GetInstance().LogoutAll();
+        KtFrameWorkManager::GetInstance().RequestQuit(0);
+        return 1;
+    case kChargedItemToggleMessage:
+        if (ChargedItemWin* pkWin = m_pkChargedItemWin) {
+            pkWin->SetShow(!pkWin->IsShow());
+        }
+        return 1;
+    case kTrade7Message:
+        SendTrade7();
+        return 1;
+    case kDisplayChangeMessage:
+        SetPendingDisplayChange(true);
+        StoreWindowPositions();
+        return 1;
+    case kResolutionMenuMessage:
+        OpenResolutionMenu();
+        return 1;
+    case kToggleDrawWindowsMessage:
+        m_bDrawWindows = m_bDrawWindows != 0 ? 0 : 1;
+        return 1;
+    case kToggleDrawHeadUpTextMessage:
+        m_bDrawHeadUpText = m_bDrawHeadUpText != 0 ? 0 : 1;
+        return 1;
+    case kToggleDrawDamageNumbersMessage:
+        m_bDrawDamageNumbers = m_bDrawDamageNumbers != 0 ? 0 : 1;
+        return 1;
+    case kToggleDrawWorldLightsMessage:
+        m_bDrawWorldLights = m_bDrawWorldLights != 0 ? 0 : 1;
+        return 1;
+    case kToggleTargetGaugeMessage:
+        // The target gauge window that takes the new value comes with the party windows.
+        m_bShowTargetGauge = m_bShowTargetGauge != 0 ? 0 : 1;
+        return 1;
+    case kInventoryLockMessage:
+        if (InventoryWin* pkWin = m_pkInventoryWin) {
+            pkWin->GreyAllSlots();
+        }
+        OutputDebugStringA("KTFM_CHARINV_LOCK\n");
+        return 1;
+    case kInventoryUnlockMessage:
+        if (InventoryWin* pkWin = m_pkInventoryWin) {
+            pkWin->RestoreAllSlots();
+        }
+        OutputDebugStringA("KTFM_CHARINV_UNLOCK\n");
+        return 1;
+    case kAutoRunToggleMessage:
+        if (g_PKMAINCHAR != nullptr && !g_PKMAINCHAR->IsInHouseMode()) {
+            m_kMoveState.SetAutoRun(m_kMoveState.m_aucFlags[MoveState::kAutoRun] == 0);
+            FollowChar(nullptr, false, GetFrameClock().m_fCurrent);
+        }
+        return 1;
+    case kCharRequest188Message:
+        SendCharRequest188(uiParamA == 1 ? 1 : 0);
+        return 1;
+    case kQuestRequest7Message:
+        SendQuestRequest7(static_cast<std::uint16_t>(uiParamB));
+        return 1;
+    case kMoverMoveMessage:
+        SendMoverMoveRequest();
+        return 1;
+    default:
+        break;
+    }
+    // The inventory's own: the item on item (249), its use mode (250) and the mode's reset
+    // (252).
+    return HandleInventoryFrameWorkMessage(uiMessage, uiParamA, uiParamB) ? 1u : 0u;
+}
+
+void GameFrameWork::ApplyScreenResolution(std::uint32_t uiWidth, std::uint32_t uiHeight) {
+    // The size to apply is the option block's, which the application's idle step reads once the
+    // display-change flag is set; the current one is the screen the windows are kept in. The
+    // graphic options panel that shows the size comes with the option windows.
+    OptionBlock& kOptions = GetGraphicOptionBlock();
+    kOptions.m_uiScreenWidth = uiWidth;
+    kOptions.m_uiScreenHeight = uiHeight;
+    KtSetScreenSize(uiWidth, uiHeight);
+    SetPendingDisplayChange(true);
+    StoreWindowPositions();
+}
