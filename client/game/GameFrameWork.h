@@ -1525,6 +1525,14 @@ public:
     void ToggleInventoryWinByKey();
     void OpenInventoryWin();
 
+    // OpenGoddessWingList
+    //   The popup list emptied, then one entry per stored position (at most five) of the
+    //   Goddess Wing the player holds, command 226 + the position and the map id as its value:
+    //   " n. " and the map's display name, or for an empty position " n. Empty Space" (text
+    //   0x4e3e2e25 with n and 65535 when 0x9bebe5d9 has a text); shown at the pointer as a
+    //   popup, or hidden without an entry. Nothing without the popup list or the item.
+    void OpenGoddessWingList();
+
     // OnBagExtensionChanged
     //   The item now in equipment slot 28, or none: the inventory window's extension flag set
     //   (both its extension flags cleared for none) and its lock display refreshed. Nothing

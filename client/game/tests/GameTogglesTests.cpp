@@ -8,18 +8,24 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "client/characters/Inventory.h"
 #include "client/characters/Item.h"
+#include "client/characters/ItemNameIndex.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GameWindowsTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/OptionSettings.h"
 #include "client/ui/KtWin.h"
+#include "client/ui/KtWinBut.h"
 #include "client/windows/status/ActionWin.h"
 #include "client/windows/status/CharInfoWin.h"
 #include "client/windows/status/ChargedItemWin.h"
 #include "client/windows/status/InventoryWin.h"
+#include "client/windows/travel/PopupListWin.h"
+#include "client/windows/travel/SkillWinHooks.h"
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableRecord.h"
 #include "tools/tablewriter/TableWriter.h"
@@ -51,6 +57,13 @@ protected:
     }
 
     FocusGame& Focus() { return static_cast<FocusGame&>(Game()); }
+
+    // IsListed
+    //   Whether the window stands in the window manager's shown list.
+    static bool IsListed(const KtWin* pkWin) {
+        const std::vector<KtWin*>& kShown = Manager().GetShownWindows();
+        return std::find(kShown.begin(), kShown.end(), pkWin) != kShown.end();
+    }
 
     // IsShown
     //   Whether the window says it is shown and stands in the window manager's shown list.
@@ -189,6 +202,96 @@ TEST_F(GameTogglesTest, PuttingOnABagExtensionSetsTheExtensionFlag) {
     EXPECT_FALSE(IsShown(pkInventory));
     spItem = nullptr;
     ItemInfoHolder::ReleaseInstance();
+}
+
+TEST_F(GameTogglesTest, TheGoddessWingListsItsStoredPositions) {
+    KtSkillWinHooks* pkHooksBefore = SetSkillWinHooks(&SkillWinHooks::Instance());
+    PopupListWin* pkPopup = Game().GetPopupListWin();
+    ASSERT_NE(pkPopup, nullptr);
+    // The wing's row by its table name, and two maps.
+    constexpr std::uint16_t kWingId = 7;
+    TempFolder kFolder;
+    ASSERT_TRUE(kFolder.IsValid());
+    TableWriter kInfo(ItemInfoHolder::kVersion);
+    TableRecord kRow;
+    kRow.U16(kWingId)
+        .Text("GoddessWing", 32)
+        .Zeros(Item::kClassOffset - 34)
+        .U32(9)
+        .U32(1)
+        .Zeros(130);
+    kInfo.AddRecord(kRow);
+    TableWriter kMaps(MapInfoHolder::kVersion);
+    kMaps.AddRecord(TableRecord().U16(21).Text("Rou", 12).Text("Roumen", 40));
+    kMaps.AddRecord(TableRecord().U16(22).Text("Eld", 12).Text("Elderine", 40));
+    const std::string kInfoPath = kFolder.PathOf(ItemInfoHolder::kFileName);
+    const std::string kMapPath = kFolder.PathOf(MapInfoHolder::kFileName);
+    ASSERT_TRUE(kInfo.Write(kInfoPath) && ItemInfoHolder::Load(kInfoPath.c_str()));
+    ASSERT_TRUE(kMaps.Write(kMapPath) && MapInfoHolder::Load(kMapPath.c_str()));
+    BuildItemNameIndex();
+
+    const auto Entries = [pkPopup]() {
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> kEntries;
+        for (std::uint32_t i = 0; i < pkPopup->GetItemCount(); i++) {
+            const auto* pkButton = NiDynamicCast<KtWinBut>(pkPopup->GetItem(i));
+            EXPECT_NE(pkButton, nullptr);
+            if (pkButton != nullptr) {
+                kEntries.emplace_back(pkButton->GetCommandId(), pkButton->GetCommandParam());
+            }
+        }
+        return kEntries;
+    };
+
+    // Without the wing the list stays empty and hidden.
+    Game().OpenGoddessWingList();
+    EXPECT_EQ(pkPopup->GetItemCount(), 0u);
+    EXPECT_FALSE(IsListed(pkPopup));
+
+    const struct {
+        const char* m_pcWhat;
+        std::vector<std::uint16_t> m_kMaps;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> m_kEntries;
+    } akCases[] = {
+        {"three, the second empty", {21, 0xFFFF, 22}, {{226, 21}, {227, 0xFFFF}, {228, 22}}},
+        {"at most five of seven",
+         {21, 22, 21, 22, 21, 22, 21},
+         {{226, 21}, {227, 22}, {228, 21}, {229, 22}, {230, 21}}},
+    };
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcWhat);
+        ItemRecord kRecord;
+        kRecord.m_usItemId = kWingId;
+        kRecord.m_aucData[0] = static_cast<std::uint8_t>(kCase.m_kMaps.size());
+        for (std::size_t i = 0; i < kCase.m_kMaps.size(); i++) {
+            kRecord.m_aucData[1 + 10 * i] = static_cast<std::uint8_t>(kCase.m_kMaps[i] & 0xFF);
+            kRecord.m_aucData[2 + 10 * i] = static_cast<std::uint8_t>(kCase.m_kMaps[i] >> 8);
+        }
+        NiRefPtr<Item> spWing = Item::CreateFromRecord(kRecord);
+        ASSERT_NE(spWing, nullptr);
+        spWing->DecRefCount(); // the factory's reference
+        g_kInventory.SetBagItem(spWing, 3);
+        Game().OpenGoddessWingList();
+        EXPECT_EQ(Entries(), kCase.m_kEntries);
+        EXPECT_TRUE(IsListed(pkPopup));
+        g_kInventory.ClearBag();
+    }
+
+    // A wing without stored positions empties and hides the list.
+    ItemRecord kEmpty;
+    kEmpty.m_usItemId = kWingId;
+    NiRefPtr<Item> spEmpty = Item::CreateFromRecord(kEmpty);
+    ASSERT_NE(spEmpty, nullptr);
+    spEmpty->DecRefCount();
+    g_kInventory.SetBagItem(spEmpty, 3);
+    Game().OpenGoddessWingList();
+    EXPECT_EQ(pkPopup->GetItemCount(), 0u);
+    EXPECT_FALSE(IsListed(pkPopup));
+    g_kInventory.ClearBag();
+    spEmpty = nullptr;
+    ItemInfoHolder::ReleaseInstance();
+    BuildItemNameIndex();
+    MapInfoHolder::ReleaseInstance();
+    SetSkillWinHooks(pkHooksBefore);
 }
 
 } // namespace
