@@ -1,10 +1,10 @@
 // The framework's window toggles and openers: the character, action, inventory and
 // charged-item windows shown and hidden by their keys and buttons, the Goddess Wing's list of
 // stored positions on the popup list, and the inventory window's bag-extension state when the
-// extension item in equipment slot 28 changes. Showing and
-// hiding go through the window manager; a window counts as shown while its is-shown operation
-// says so. The beginner tips they offer come with the beginner-tip window, and the trading
-// windows that open the inventory beside them with those windows.
+// extension item in equipment slot 28 changes. Showing and hiding go through the window
+// manager; a window counts as shown while its is-shown operation says so. The beginner tips
+// they offer come with the beginner-tip window, and the trading windows that open the
+// inventory beside them with those windows.
 
 #include <cstdint>
 #include <cstdio>
@@ -61,13 +61,10 @@ bool IsWinShown(const KtWin* pkWin) {
 }
 
 // HideWhenShown
-//   A shown window hidden: true; otherwise false, and the caller shows it.
+//   A shown window hidden: true; otherwise false, and the caller shows it. A window that says
+//   it is shown but was never put up by the window manager is not hidden and gets shown.
 bool HideWhenShown(KtWin* pkWin) {
-    if (!IsWinShown(pkWin)) {
-        return false;
-    }
-    KtWindowManager::GetInstance().HideWindow(pkWin);
-    return true;
+    return IsWinShown(pkWin) && KtWindowManager::GetInstance().HideWindow(pkWin);
 }
 
 // ShowWin
