@@ -1538,6 +1538,63 @@ public:
     //   flag cleared, arrival command 1, the destination set and the pending command 1.
     void MoveToPoint(const NiPoint3& kDestination, bool bShowIndicator);
 
+    // ---- Window toggles, closing the top window and quick targeting ----
+    // (GameToggles.cpp, GameEscape.cpp, GameTargeting.cpp)
+
+    // ToggleCharInfoWin / ToggleActionWin / ToggleChargedItemWin
+    //   The character, action or charged-item window hidden when shown, else shown; the action
+    //   window reports play-guide topic 51 after either. Nothing for a window that is absent.
+    void ToggleCharInfoWin();
+    void ToggleActionWin();
+    void ToggleChargedItemWin();
+
+    // ToggleInventoryWin / ToggleInventoryWinByKey / OpenInventoryWin
+    //   The inventory window hidden when shown, else opened (OpenInventoryWin: shown); the
+    //   key's toggle does nothing while a text input box has the focus.
+    void ToggleInventoryWin();
+    void ToggleInventoryWinByKey();
+    void OpenInventoryWin();
+
+    // OpenGoddessWingList
+    //   The popup list emptied, then one entry per stored position (at most five) of the
+    //   Goddess Wing the player holds, command 226 + the position and the map id as its value:
+    //   " n. " and the map's display name, or for an empty position " n. Empty Space" (text
+    //   0x4e3e2e25 with n and 65535 when 0x9bebe5d9 has a text); shown at the pointer as a
+    //   popup, or hidden without an entry. Nothing without the popup list or the item.
+    void OpenGoddessWingList();
+
+    // OnBagExtensionChanged
+    //   The item now in equipment slot 28, or none: the inventory window's extension flag set
+    //   (both its extension flags cleared for none) and its lock display refreshed. Nothing
+    //   without the inventory window.
+    void OnBagExtensionChanged(const class Item* pkItem);
+
+    // CloseTopWindow
+    //   Escape's one step back, the first that applies: the item cursor (use mode 7) ended by
+    //   posting 252; a repair kit's search reset; a running cast (action state 3) stopped
+    //   (8/18 at the player's position, 9/68, the skill use ended) unless its hit has arrived;
+    //   an armed skill (action state 1) dropped; while Escape is armed, the front-most shown
+    //   window of the window set (not a head-up window) hidden; else the target cleared (9/8
+    //   when one was held).
+    void CloseTopWindow();
+
+    // TargetSelf
+    //   The player's own character selected as target (SelectTarget); nothing inside a
+    //   MiniHouse (a MiniHouse state above 0).
+    void TargetSelf();
+
+    // CycleTarget
+    //   The next of the first five characters of the world's front-target list targeted
+    //   (TargetChar), one process-wide index stepping through them. It starts again at the
+    //   first with no target, a player, an NPC or a dead character as target, or at the end
+    //   of the list or of the five; an entry the character manager no longer holds stops it,
+    //   and so does a shown blind effect.
+    void CycleTarget();
+
+    // SetBlindEffect
+    //   Another blind effect in place of the one entering made (null: none).
+    void SetBlindEffect(BlindOverlay* pkEffect) { m_spBlindEffect = pkEffect; }
+
     // PickUpGroundItem
     //   12/9 with the item's handle, refused with second-text kPickUpGlowText while the look
     //   glows and with kBagFullText when the bag has no room for it (money, item 1302, always

@@ -22,6 +22,10 @@ World& World::GetInstance() {
     return s_kWorld;
 }
 
+std::uint32_t World::GetTargetCycleCount() const {
+    return static_cast<std::uint32_t>(m_kFrontTargets.size());
+}
+
 void World::SetScreenSize(float fWidth, float fHeight) {
     m_fScreenWidth = fWidth;
     m_fScreenHeight = fHeight;

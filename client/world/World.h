@@ -1081,6 +1081,11 @@ public:
     //   nearest to the camera, in order; the game framework's target cycling reads it.
     const std::vector<Char*>& GetFrontTargets() const { return m_kFrontTargets; }
 
+    // GetTargetCycleCount
+    //   The number of entries of the front-target list, through which the target cycling
+    //   steps; 0 while the list is empty.
+    std::uint32_t GetTargetCycleCount() const;
+
     // RefreshMapObjects
     //   Each animated map object still in its first animation cycle (by the application's
     //   frame clock) widens its swept bound by its world bound; one whose cycle has ended takes
