@@ -22,6 +22,7 @@
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/game/tests/GameWindowsTestSupport.h"
 #include "client/services/DataTableHolders.h"
+#include "client/services/DisplayText.h"
 #include "client/services/JoinPath.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWin.h"
@@ -132,6 +133,44 @@ TEST_F(GameMethodsTest, WhileTheInputIsLockedTheActionsSendAndPostNothing) {
         ASSERT_EQ(rkGame.GetMessageRing().GetCount(), 1u);
     });
     m_kPlayer.m_pTargetChar = nullptr;
+}
+
+TEST_F(GameMethodsTest, TheWalkRunSwitchTurnsWalkingIntoRunningAndBackWhenThePlayerIsFree) {
+    struct Case {
+        const char* m_pcName;
+        std::uint32_t m_uiHP;
+        std::uint32_t m_uiActionState;
+        std::uint8_t m_ucLevel;
+        bool m_bSwitches;
+    };
+    const Case akCases[] = {
+        {"a free player from level 21", 100, 0, 21, true},
+        {"a free player below level 21, told on walking", 100, 0, 20, true},
+        {"no HP", 0, 0, 30, false},
+        {"action state 4", 100, 4, 30, false},
+    };
+    const std::string kWalkLine = GetTextData2(GameFrameWork::kWalkModeText2);
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        CurrentCharRecord kRecord;
+        kRecord.SetName(kOwnName);
+        kRecord.SetLevel(kCase.m_ucLevel);
+        PlayerData::Get().SetCurrentRecord(kRecord.GetBytes());
+        m_kPlayer.SetHP(kCase.m_uiHP);
+        m_kPlayer.SetMoveFlags(0);
+        RunOnPeers({}, {}, [&](GameFrameWork& rkGame) {
+            rkGame.SetActionState(kCase.m_uiActionState);
+            rkGame.ToggleWalkRun();
+            EXPECT_EQ(m_kPlayer.GetMoveFlags(), kCase.m_bSwitches ? 1u : 0u);
+            EXPECT_TRUE(rkGame.GetSystemMessages().empty());
+            rkGame.ToggleWalkRun();
+            EXPECT_EQ(m_kPlayer.GetMoveFlags(), 0u);
+            const bool bTold =
+                kCase.m_bSwitches && kCase.m_ucLevel < GameFrameWork::kWalkModeWinLevel;
+            EXPECT_EQ(rkGame.GetSystemMessages(),
+                      bTold ? std::vector<std::string>{kWalkLine} : std::vector<std::string>{});
+        });
+    }
 }
 
 TEST_F(GameMethodsTest, TheStanceSwitchSendsTheNewStance) {
