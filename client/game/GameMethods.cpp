@@ -66,7 +66,7 @@ constexpr std::uint32_t kRecordBagSlotWord = 2;
 constexpr std::size_t kBasicInfoLinkKeyOffset = 4;
 constexpr std::size_t kCollectCardTitleNameOffset = 4;
 
-// FieldIs
+// U16Is / U32Is
 //   Whether the row holds a u16 or u32 at the offset that equals the value.
 bool U16Is(const std::uint8_t* pucRow, std::size_t uiOffset, std::uint16_t usValue) {
     BoundedReader kRow = DataTable::GetRecordReaderOf(pucRow);
