@@ -183,6 +183,7 @@ void GameFrameWork::Leave() {
     SoundManager::GetInstance().StopAmbience();
     m_spKeyActionMap = nullptr;
     ReleaseConnections();
+    ReleasePendingAnswers();
     SetGameCursor(0);
     // A camera drag left unfinished shows the cursor again; the hover results go.
     if (IsCameraDragActive()) {

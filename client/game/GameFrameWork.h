@@ -328,6 +328,224 @@ public:
     //   bag).
     bool SendCharRequest188(std::uint8_t ucValue);
 
+    // ---- Small framework methods and window events ----
+    // (GameMethods.cpp, GameWindowEvents.cpp, GamePendingRecords.cpp) What framework messages,
+    // Escape, commands and windows call for small jobs, and the events windows raise.
+
+    // IsInputLocked / SetInputLocked
+    //   While set, the movement keys, the jump, the interaction key, the current action, the
+    //   walk/run switch and the main menu's notice do nothing; clear at the start.
+    bool IsInputLocked() const { return m_bInputLocked != 0; }
+    void SetInputLocked(bool bLocked) { m_bInputLocked = bLocked ? 1 : 0; }
+
+    // StartMoveForward / StartMoveBack / StartMoveLeft / StartMoveRight (messages 96, 97, 99,
+    // 98)
+    //   Unless the input is locked and when the player can act (CanMainCharAct): this frame's
+    //   movement flag (5) and the direction's flag (0, 1, 2 or 3) of m_kMoveState set.
+    void StartMoveForward();
+    void StartMoveBack();
+    void StartMoveLeft();
+    void StartMoveRight();
+
+    // Jump (message 100)
+    //   Unless the input is locked and when the player can act: JumpPlayer.
+    void Jump();
+
+    // ToggleStance (message 95)
+    //   The player's state 1 becomes 2, any other 1, and 8/8 reports the new one; an idle of
+    //   the family kStoreSequenceFamily is played again (Char::ResumeIdle). Nothing without the
+    //   player.
+    void ToggleStance();
+
+    // ToggleWalkRun (message 101)
+    //   Only while the player is alive with HP above 0, not shown as a house, using no skill,
+    //   neither gathering nor producing, without abnormal states of kind 459 or 460 and both
+    //   blocking counters at 0, the input not locked and the action state not 4: walking (move
+    //   flags 0) becomes running (1) and running walking, the walk going on at once at the
+    //   frame time (WalkToDestination) unless an idle of kStoreSequenceFamily plays. Below level
+    //   21 the walk/run window is hidden on running, shown with second-text kWalkModeText2 on
+    //   walking.
+    void ToggleWalkRun();
+
+    // UseCurrentAction (message 110)
+    //   Not while the input is locked or in action state 4: when the player's action cannot be
+    //   sought (Char::SeekAction false), 8/32 with the first byte of the "ActionViewInfo.brn"
+    //   row keyed by the running action (a negative one sends nothing); else, with a running
+    //   action and a time not negative, 8/34 with that byte and the time.
+    void UseCurrentAction();
+
+    // InteractWithTarget (message 41)
+    //   Unless the input is locked: InteractWithChar on the player's target.
+    void InteractWithTarget();
+
+    // ClearTarget
+    //   With a target: 9/8 without a body and no target any more, true. False without one.
+    bool ClearTarget();
+
+    // UseItemById
+    //   Nothing for a null item or one without an "ItemInfo.brn" row. The first equipment slot
+    //   holding an item of its id is used (as the slot's right click); else the first bag slot
+    //   holding one is activated with bFlag (InventoryWin::ActivateSlot); else nothing. The
+    //   second value is not read.
+    void UseItemById(const class Item* pkItem, std::uint32_t uiUnused, bool bFlag);
+
+    // UseBagSlotOf
+    //   The record's bag slot (its third u32), when below kBagSlotCount and holding an item, is
+    //   activated with bFlag. Nothing for a null record. The first value is not read.
+    void UseBagSlotOf(std::uint32_t uiUnused, const std::uint32_t* puiRecord, bool bFlag);
+
+    // SetTradeRequestBox / GetTradeRequestBox
+    //   The question box of another player's trade request, held (counted) until it is
+    //   answered or runs out; null for none.
+    void SetTradeRequestBox(KtWin* pkBox) { m_pkTradeRequestBox = pkBox; }
+    KtWin* GetTradeRequestBox() const { return m_pkTradeRequestBox; }
+
+    // AcceptTrade / RefuseTrade (messages 113, 114)
+    //   19/6 or 19/3 without a body; the request box released.
+    void AcceptTrade();
+    void RefuseTrade();
+
+    // TradeRequestTimeout (message 127, 15 s after the request)
+    //   While the request box is held: it is hidden, 19/3 goes out and it is released.
+    //   Nothing once the box was answered.
+    void TradeRequestTimeout();
+
+    // AnswerFriendYes / AnswerFriendNo (messages 116, 117)
+    //   The pending record's name gets the answer 1 or 0 (21/4) and the record is freed;
+    //   nothing for a number no record waits with.
+    void AnswerFriendYes(std::uint32_t uiRecord);
+    void AnswerFriendNo(std::uint32_t uiRecord);
+
+    // ConfirmFriendRequest (message 118)
+    //   The friend request for the pending record's name (21/5) and the record freed; nothing
+    //   for a number no record waits with.
+    void ConfirmFriendRequest(std::uint32_t uiRecord);
+
+    // AskFriendRequest
+    //   The name of the four words (the first byte lowest) as a pending record, and a
+    //   two-button box of kFriendAskText with the name: its OK posts kFriendConfirmMessage,
+    //   its cancel kPendingRecordFreeMessage, each with the record's number as second value.
+    //   Nothing while every pending slot waits or when the box cannot be made (the record is
+    //   freed again).
+    void AskFriendRequest(std::uint32_t uiWord0, std::uint32_t uiWord1, std::uint32_t uiWord2,
+                          std::uint32_t uiWord3);
+
+    // RequestTrade
+    //   The popup list hidden; with a character, the trade request for its handle (19/1).
+    void RequestTrade(Char* pkChar);
+
+    // ShowFriendAddWin
+    //   When the player's target is a player, its name into the add-friend dialog's input;
+    //   the dialog shown. Nothing without the dialog.
+    void ShowFriendAddWin();
+
+    // SendScenarioName6 / SendScenarioName8 (27/6, 27/8)
+    //   The kScenarioNameSize bytes of the record, copied into a zero-filled record of that
+    //   size; nothing for null.
+    bool SendScenarioName6(const std::uint8_t* pucRecord);
+    bool SendScenarioName8(const std::uint8_t* pucRecord);
+
+    // NotifyMainMenu (message 161)
+    //   Unless the input is locked, kMainMenuMessage posted to this framework.
+    void NotifyMainMenu();
+
+    // OnScreenSizeChanged
+    //   The new size becomes the screen size and the size the options were applied at. The
+    //   graphic options panel that is told too comes with the option windows.
+    void OnScreenSizeChanged(std::uint32_t uiWidth, std::uint32_t uiHeight);
+
+    // SendCharSelectRequest (message 240)
+    //   6/28 without a body on the network manager's zone connection, flushed; the player
+    //   leaves to character select; with a world-manager connection, 3/31 on it with one
+    //   zero byte.
+    void SendCharSelectRequest();
+
+    // FindBasicInfoLink / FindCollectCardById / FindCollectCardTitleByName /
+    // FindMiniHouseObjAniById
+    //   The first row, in table order, of "BasicInfoLink.brn" whose u32 at offset 4 is the key,
+    //   of "CollectCard.brn" and "MiniHouseObjAni.brn" whose first u16 is the id, of
+    //   "CollectCardTitle.brn" whose text at offset 4 is the name (the same length and bytes);
+    //   null when none matches, without the table, and for a null name. A row too short for
+    //   the field does not match.
+    static const std::uint8_t* FindBasicInfoLink(std::uint32_t uiKey);
+    static const std::uint8_t* FindCollectCardById(std::uint16_t usId);
+    static const std::uint8_t* FindCollectCardTitleByName(const char* pcName);
+    static const std::uint8_t* FindMiniHouseObjAniById(std::uint16_t usId);
+
+    // AddPendingRecord / TakePendingRecord / FreePendingRecord / GetPendingRecordCount
+    //   The pending answers' names, kept by the framework from the question to the answer:
+    //   a framework message carries the record's number, never its address. Add answers the
+    //   new record's number (kNoPendingRecord while all kPendingRecordCount wait); Take copies
+    //   the name out and frees the record, false (rkName as it was) for kNoPendingRecord or a
+    //   number no record waits with, a record freed already included; Free is Take without the
+    //   name. A number is not handed out again while its record waits.
+    std::uint32_t AddPendingRecord(const Name16& kName);
+    bool TakePendingRecord(std::uint32_t uiRecord, Name16& rkName);
+    bool FreePendingRecord(std::uint32_t uiRecord);
+    std::uint32_t GetPendingRecordCount() const;
+
+    // ReleasePendingAnswers
+    //   Leaving: every pending record freed and the trade request box released.
+    void ReleasePendingAnswers();
+
+    // The record of event 14, a popup entry's command: its code, a word not read, and the
+    // entry's target, the name text for every code but kPopupTrade, whose target is a
+    // character that goes by its handle. The code comes first, so that a listener that reads
+    // only the code reads it too.
+    struct PopupCommand {
+        std::uint32_t m_uiCode = 0;
+        std::uint32_t m_uiWord = 0;
+        const char* m_pcName = nullptr;
+        std::uint16_t m_usHandle = 0xFFFF;
+    };
+
+    // OnWindowEvent
+    //   An event a window raised with this framework as its listener, or the event tree
+    //   broadcast: 14 the popup command (PopupCommand; null does nothing): 1 the trade request
+    //   (RequestTrade) with the character of the handle when the character manager holds it;
+    //   2 the popup hidden, then the party invitation of a name given; 6 the character of the
+    //   name followed at once, the follow timer restarted at the frame time with a second's
+    //   interval; 8 4/176 without a body; 9 the popup hidden; 15 and 16 14/75 with 0 and 1;
+    //   1020 49/1 with the name cut to 16 bytes; the others nothing. 22 and 23 the prepared
+    //   request on the zone (SendPrepared) or the world manager (SendPreparedWorld); 24 and
+    //   25 the text as a system message line; 52 the logout to character select, the player
+    //   leaving to select and, with a world-manager connection, 3/31 with the parameter's low
+    //   byte; 70 the repair window takes the item of the bag slot the parameter points to (a
+    //   u16, taken only below kBagSlotCount) and is shown. Every other event does nothing.
+    void OnWindowEvent(std::uint32_t uiCode, void* pvData, KtEventNode* pkSender);
+
+    // OnEvent
+    //   The event interface's operation: OnWindowEvent.
+    void OnEvent(std::uint32_t uiCode, void* pvData, KtEventNode* pkSender) override;
+
+    // The events and the popup commands handled.
+    static constexpr std::uint32_t kEventPopupCommand = 14;
+    static constexpr std::uint32_t kEventPreparedZone = 22;
+    static constexpr std::uint32_t kEventPreparedWorld = 23;
+    static constexpr std::uint32_t kEventSystemText = 24;
+    static constexpr std::uint32_t kEventInfoText = 25;
+    static constexpr std::uint32_t kEventLogoutToSelect = 52;
+    static constexpr std::uint32_t kEventRepairSlot = 70;
+    static constexpr std::uint32_t kPopupTrade = 1;
+    static constexpr std::uint32_t kPopupPartyInvite = 2;
+    static constexpr std::uint32_t kPopupFollow = 6;
+    static constexpr std::uint32_t kPopupTransformed = 8;
+    static constexpr std::uint32_t kPopupCancel = 9;
+    static constexpr std::uint32_t kPopupLootMode0 = 15;
+    static constexpr std::uint32_t kPopupLootMode1 = 16;
+    static constexpr std::uint32_t kPopupCard = 1020;
+    // The texts (kWalkModeText2 of the second table), the messages posted, the sizes and the
+    // pending records' limits of the methods above.
+    static constexpr std::uint32_t kFriendAskText = 0x947EDDBC;
+    static constexpr std::uint32_t kWalkModeText2 = 0xACA48DFD;
+    static constexpr std::uint32_t kFriendConfirmMessage = 118;
+    static constexpr std::uint32_t kPendingRecordFreeMessage = 246;
+    static constexpr std::uint32_t kMainMenuMessage = 153;
+    static constexpr std::uint32_t kScenarioNameSize = 32;
+    static constexpr std::uint8_t kWalkModeWinLevel = 21;
+    static constexpr std::uint32_t kPendingRecordCount = 64;
+    static constexpr std::uint32_t kNoPendingRecord = 0;
+
     // SendReviveChoice4 (4/78)
     //   No body.
     bool SendReviveChoice4();
@@ -2017,6 +2235,17 @@ private:
     std::uint8_t m_bDrawWorldLights = 1;
     std::uint8_t m_bShowTargetGauge = 0;
     std::uint8_t m_bEscapeArmed = 0;
+    // Small framework methods' fields: the input lock, the trade request's box (counted) and
+    // the pending answers' records, each free while its number is kNoPendingRecord, with the
+    // number last handed out.
+    std::uint8_t m_bInputLocked = 0;
+    NiRefPtr<KtWin> m_pkTradeRequestBox;
+    struct PendingRecord {
+        std::uint32_t m_uiNumber = kNoPendingRecord;
+        Name16 m_kName;
+    };
+    PendingRecord m_akPendingRecords[kPendingRecordCount];
+    std::uint32_t m_uiLastPendingRecord = kNoPendingRecord;
     std::uint8_t m_abScratch[kScratchSize] = {};
     char m_aacRecentNames[kRecentNameCount][kRecentNameSize] = {};
     std::uint32_t m_uiBagSwapState = 0;
