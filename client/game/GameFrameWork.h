@@ -1184,15 +1184,18 @@ public:
     std::uint32_t OnCountMoveAnswer(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
     // OnFrameWorkMessage
-    //   The operation of the id with its two values (GameFrameWorkMessages.cpp): the world
-    //   ready (9), the quit (25) and the immediate quit (26: out of every server, nothing
-    //   stored), the charged items window's toggle (40), 19/7 (115), the display change (135)
-    //   and the resolution menu (136) and sizes (137 to 151), the drawing switches (164 to
-    //   167) and the target gauge's (168), the inventory's lock and unlock (222, 223, with
-    //   their names on the debugger output), auto-run (241), 4/188 (242: 1 only for a first
-    //   value of 1), 17/7 (247), 6/35 (253) and the inventory's own (249, 250, 252). Ids 104,
-    //   106, 107, 108, 135 and 152 do nothing while a text input box has the focus. 1 when an
-    //   id was handled, else 0.
+    //   The operation of the id with its two values (GameFrameWorkMessages.cpp), for every id
+    //   whose operation exists: the world ready (9), the window toggles (11, 12, 14, 104, 105,
+    //   107, 174, 180), the quit (25) and the immediate quit (26: out of every server, nothing
+    //   stored), Escape (27), the targeting (28, 42), the empty 37 to 39, the charged items
+    //   window's toggle (40), the small methods (41, 95 to 101, 110, 113 to 118, 127, 161,
+    //   240), 19/7 (115), the display change (135), the resolution menu (136) and sizes (137
+    //   to 151), the drawing switches (164 to 167) and the target gauge's (168), the
+    //   inventory's lock and unlock (222, 223, their names on the debugger output), the wing
+    //   list (225), auto-run (241), 4/188 (242: 1 only for a first value of 1), the pending
+    //   records (243 to 246: a second value that names no record does nothing), 17/7 (247),
+    //   6/35 (253) and the inventory's own (249, 250, 252). Ids 104, 106, 107, 108, 135 and
+    //   152 do nothing while a text input box has the focus. 1 when an id was handled, else 0.
     std::uint32_t OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                      std::uint32_t uiParamB) override;
 
@@ -1201,8 +1204,50 @@ public:
     //   the window library's screen, the display-change flag set, the window positions stored.
     void ApplyScreenResolution(std::uint32_t uiWidth, std::uint32_t uiHeight);
 
-    // The framework message ids of the table's own operations.
+    // SendPrisonForRecord
+    //   Message 243: 31/1 for the pending record's name, the term kPrisonTerm, the text
+    //   kPrisonText16 and kPrisonText64 formatted with the player's own name and the given one;
+    //   the record freed. Nothing for a number with no record.
+    void SendPrisonForRecord(std::uint32_t uiRecord);
+
+    // The framework message ids of the table.
+    static constexpr std::uint32_t kToggleCharInfoMessage = 11;
+    static constexpr std::uint32_t kToggleInventoryMessage = 12;
+    static constexpr std::uint32_t kToggleActionMessage = 14;
     static constexpr std::uint32_t kQuitGameMessage = 25;
+    static constexpr std::uint32_t kCloseTopWindowMessage = 27;
+    static constexpr std::uint32_t kTargetSelfMessage = 28;
+    static constexpr std::uint32_t kFirstEmptyMessage = 37;
+    static constexpr std::uint32_t kInteractMessage = 41;
+    static constexpr std::uint32_t kCycleTargetMessage = 42;
+    static constexpr std::uint32_t kToggleStanceMessage = 95;
+    static constexpr std::uint32_t kMoveForwardMessage = 96;
+    static constexpr std::uint32_t kMoveBackMessage = 97;
+    static constexpr std::uint32_t kMoveRightMessage = 98;
+    static constexpr std::uint32_t kMoveLeftMessage = 99;
+    static constexpr std::uint32_t kJumpMessage = 100;
+    static constexpr std::uint32_t kToggleWalkRunMessage = 101;
+    static constexpr std::uint32_t kToggleCharInfoKeyMessage = 104;
+    static constexpr std::uint32_t kToggleInventoryKeyMessage = 105;
+    static constexpr std::uint32_t kToggleActionKeyMessage = 107;
+    static constexpr std::uint32_t kUseActionMessage = 110;
+    static constexpr std::uint32_t kAcceptTradeMessage = 113;
+    static constexpr std::uint32_t kRefuseTradeMessage = 114;
+    static constexpr std::uint32_t kFriendYesMessage = 116;
+    static constexpr std::uint32_t kFriendNoMessage = 117;
+    static constexpr std::uint32_t kTradeTimeoutMessage = 127;
+    static constexpr std::uint32_t kNotifyMainMenuMessage = 161;
+    static constexpr std::uint32_t kToggleChargedItemMessage = 174;
+    static constexpr std::uint32_t kToggleChargedItemKeyMessage = 180;
+    static constexpr std::uint32_t kGoddessWingMessage = 225;
+    static constexpr std::uint32_t kCharSelectMessage = 240;
+    static constexpr std::uint32_t kPrisonRecordMessage = 243;
+    static constexpr std::uint32_t kFreeRecordMessage = 244;
+    static constexpr std::uint32_t kNameRecordMessage = 245;
+    // Message 243's term and texts.
+    static constexpr std::uint16_t kPrisonTerm = 30000;
+    static constexpr std::uint32_t kPrisonText16 = 0x98A3EBF9;
+    static constexpr std::uint32_t kPrisonText64 = 0x9BB6A8F5;
     static constexpr std::uint32_t kChargedItemToggleMessage = 40;
     static constexpr std::uint32_t kTrade7Message = 115;
     static constexpr std::uint32_t kDisplayChangeMessage = 135;

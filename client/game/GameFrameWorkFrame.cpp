@@ -109,13 +109,11 @@ void GameFrameWork::Update(float fTime) {
 }
 
 void GameFrameWork::UpdateScreenChange() {
-    // The options panel that is also told of the new size comes with the option windows.
     if (m_bScreenSizeChanged == 0) {
         return;
     }
-    const KtScreenSize& kScreen = KtGetScreenSize();
-    m_uiAppliedScreenWidth = kScreen.m_uiWidth;
-    m_uiAppliedScreenHeight = kScreen.m_uiHeight;
+    const KtScreenSize kScreen = KtGetScreenSize();
+    OnScreenSizeChanged(kScreen.m_uiWidth, kScreen.m_uiHeight);
     RestoreWindowPositions();
     m_bPositionsRestored = 1;
     m_bScreenSizeChanged = 0;

@@ -2,18 +2,24 @@
 // the two values the poster gave. Ids the table does not list do nothing.
 
 #include <cstdint>
+#include <cstring>
 #include <iterator>
+#include <string>
 
 #include "client/characters/MainChar.h"
+#include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/GameWindowClasses.h"
+#include "client/services/CheckedFormat.h"
+#include "client/services/DisplayText.h"
+#include "client/services/Name16.h"
 #include "client/services/OptionBlocks.h"
 #include "client/services/OptionSettings.h"
+#include "client/services/TempFormat.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtScreenGlobals.h"
-#include "client/ui/KtWinInputFocus.h"
 #include "client/windows/status/ChargedItemWin.h"
 #include "client/windows/status/InventoryWin.h"
 #include "platform/system/DebugOutput.h"
@@ -48,7 +54,7 @@ bool IsGuarded(std::uint32_t uiMessage) {
 
 std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                                 std::uint32_t uiParamB) {
-    if (IsGuarded(uiMessage) && GetFocusedInputBox() != nullptr) {
+    if (IsGuarded(uiMessage) && IsTextBoxFocused()) {
         return 0;
     }
     if (uiMessage >= kFirstResolutionMessage &&
@@ -61,8 +67,107 @@ std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::ui
     case kWorldReadyMessage:
         OnWorldReady();
         return 1;
+    case kToggleCharInfoMessage:
+    case kToggleCharInfoKeyMessage:
+        ToggleCharInfoWin();
+        return 1;
+    case kToggleInventoryMessage:
+        ToggleInventoryWin();
+        return 1;
+    case kToggleActionMessage:
+    case kToggleActionKeyMessage:
+        ToggleActionWin();
+        return 1;
     case kQuitGameMessage:
         QuitGame();
+        return 1;
+    case kCloseTopWindowMessage:
+        CloseTopWindow();
+        return 1;
+    case kTargetSelfMessage:
+        TargetSelf();
+        return 1;
+    case kFirstEmptyMessage:
+    case kFirstEmptyMessage + 1:
+    case kFirstEmptyMessage + 2:
+        return 1;
+    case kInteractMessage:
+        InteractWithTarget();
+        return 1;
+    case kCycleTargetMessage:
+        CycleTarget();
+        return 1;
+    case kToggleStanceMessage:
+        ToggleStance();
+        return 1;
+    case kMoveForwardMessage:
+        StartMoveForward();
+        return 1;
+    case kMoveBackMessage:
+        StartMoveBack();
+        return 1;
+    case kMoveRightMessage:
+        StartMoveRight();
+        return 1;
+    case kMoveLeftMessage:
+        StartMoveLeft();
+        return 1;
+    case kJumpMessage:
+        Jump();
+        return 1;
+    case kToggleWalkRunMessage:
+        ToggleWalkRun();
+        return 1;
+    case kToggleInventoryKeyMessage:
+        ToggleInventoryWinByKey();
+        return 1;
+    case kUseActionMessage:
+        UseCurrentAction();
+        return 1;
+    case kAcceptTradeMessage:
+        AcceptTrade();
+        return 1;
+    case kRefuseTradeMessage:
+        RefuseTrade();
+        return 1;
+    case kFriendYesMessage:
+        AnswerFriendYes(uiParamB);
+        return 1;
+    case kFriendNoMessage:
+        AnswerFriendNo(uiParamB);
+        return 1;
+    case kFriendConfirmMessage:
+        ConfirmFriendRequest(uiParamB);
+        return 1;
+    case kTradeTimeoutMessage:
+        TradeRequestTimeout();
+        return 1;
+    case kNotifyMainMenuMessage:
+        NotifyMainMenu();
+        return 1;
+    case kToggleChargedItemMessage:
+    case kToggleChargedItemKeyMessage:
+        ToggleChargedItemWin();
+        return 1;
+    case kGoddessWingMessage:
+        OpenGoddessWingList();
+        return 1;
+    case kCharSelectMessage:
+        SendCharSelectRequest();
+        return 1;
+    case kPrisonRecordMessage:
+        SendPrisonForRecord(uiParamB);
+        return 1;
+    case kNameRecordMessage: {
+        Name16 kName;
+        if (TakePendingRecord(uiParamB, kName)) {
+            SendNameRequest97(kName);
+        }
+        return 1;
+    }
+    case kFreeRecordMessage:
+    case kPendingRecordFreeMessage:
+        FreePendingRecord(uiParamB);
         return 1;
     case kLostConnectionOkMessage:
         // The immediate quit: out of every server, nothing stored.
@@ -133,6 +238,20 @@ std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::ui
     // The inventory's own: the item on item (249), its use mode (250) and the mode's reset
     // (252).
     return HandleInventoryFrameWorkMessage(uiMessage, uiParamA, uiParamB) ? 1u : 0u;
+}
+
+void GameFrameWork::SendPrisonForRecord(std::uint32_t uiRecord) {
+    Name16 kName;
+    if (!TakePendingRecord(uiRecord, kName)) {
+        return;
+    }
+    // The player's own name and the given one, in that order, in the second text.
+    char acOwn[Name16::kSize + 1] = {};
+    std::memcpy(acOwn, PlayerData::Get().GetNamePtr(), Name16::kSize);
+    const std::string kGiven = kName.GetText();
+    char acText[kTempFormatBufferSize];
+    FormatDisplayText(acText, sizeof(acText), GetTextData(kPrisonText64), acOwn, kGiven.c_str());
+    SendPrisonRequest1(kName, kPrisonTerm, GetTextData(kPrisonText16), acText);
 }
 
 void GameFrameWork::ApplyScreenResolution(std::uint32_t uiWidth, std::uint32_t uiHeight) {

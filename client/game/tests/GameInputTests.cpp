@@ -220,6 +220,10 @@ public:
     NiInputKeyboard* GetKeyboard() const override { return m_pkKeyboard; }
     NiInputMouse* GetMouse() const override { return m_pkMouse; }
     bool IsTextBoxFocused() const override { return m_bTextFocus; }
+    // The input's tests look at what is posted; the operations the ids select are not run.
+    std::uint32_t OnFrameWorkMessage(std::uint32_t, std::uint32_t, std::uint32_t) override {
+        return 0;
+    }
     NiInputKeyboard* m_pkKeyboard = nullptr;
     NiInputMouse* m_pkMouse = nullptr;
     bool m_bTextFocus = false;
