@@ -23,9 +23,13 @@
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtWin.h"
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/windows/status/ActionWin.h"
+#include "client/windows/status/CharInfoWin.h"
+#include "client/windows/status/InventoryWin.h"
 #include "client/world/World.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/scene/NiCamera.h"
@@ -358,9 +362,78 @@ DriveResult Walk(GameRoadRun& kRun) {
     return {};
 }
 
+// ShownAfterKey
+//   Whether the window is shown once the key went down and up and its message was delivered.
+bool ShownAfterKey(RoadDriver& kDriver, const KtWin* pkWin, BYTE ucKey) {
+    kDriver.PressKey(ucKey);
+    kDriver.RunFrames(2);
+    return pkWin != nullptr && pkWin->IsShow();
+}
+
+DriveResult Keys(GameRoadRun& kRun) {
+    RoadDriver& kDriver = kRun.kDriver;
+    GameFrameWork* pkGame = FindGame();
+    if (pkGame == nullptr || g_PKMAINCHAR == nullptr) {
+        return DriveResult::Fail("no game framework or player's character");
+    }
+    // C, I and V open their windows and close them again.
+    const struct {
+        const char* m_pcName;
+        BYTE m_ucKey;
+        const KtWin* m_pkWin;
+    } akWindows[] = {
+        {"the character status window", DIK_C, pkGame->GetCharInfoWin()},
+        {"the inventory", DIK_I, pkGame->GetInventoryWindow()},
+        {"the action window", DIK_V, pkGame->GetActionWin()},
+    };
+    for (const auto& kWindow : akWindows) {
+        if (!ShownAfterKey(kDriver, kWindow.m_pkWin, kWindow.m_ucKey)) {
+            return DriveResult::Fail(std::string(kWindow.m_pcName) + " did not open by its key");
+        }
+        if (ShownAfterKey(kDriver, kWindow.m_pkWin, kWindow.m_ucKey)) {
+            return DriveResult::Fail(std::string(kWindow.m_pcName) + " did not close by its key");
+        }
+    }
+    // F1 targets the player; Escape closes the front window, then clears the target.
+    kDriver.PressKey(DIK_F1);
+    DriveResult kStep = WaitForLines(kRun, {"zone0 < 9/1 2"});
+    if (!kStep) {
+        return kStep;
+    }
+    if (!ShownAfterKey(kDriver, pkGame->GetInventoryWindow(), DIK_I)) {
+        return DriveResult::Fail("the inventory did not open for Escape");
+    }
+    if (ShownAfterKey(kDriver, pkGame->GetInventoryWindow(), DIK_ESCAPE)) {
+        return DriveResult::Fail("Escape did not close the inventory");
+    }
+    if (kRun.kServer.CountLines("zone0 < 9/8 0") != 0) {
+        return DriveResult::Fail("Escape cleared the target while a window was open");
+    }
+    kDriver.PressKey(DIK_ESCAPE);
+    return WaitForLines(kRun, {"zone0 < 9/8 0"});
+}
+
+DriveResult Select(GameRoadRun& kRun) {
+    GameFrameWork* pkGame = FindGame();
+    if (pkGame == nullptr) {
+        return DriveResult::Fail("the framework manager has no game framework");
+    }
+    // The system menu posts it so.
+    pkGame->PostMessage(GameFrameWork::kCharSelectMessage, 0, 0);
+    DriveResult kStep = WaitForLines(kRun, {"zone0 < 6/28 0", "worldmgr < 3/31 1"});
+    if (!kStep) {
+        return kStep;
+    }
+    kStep = kRun.kDriver.RunUntil([] { return RoadDriver::IsRunning(g_uiCharSelectFrameWorkId); });
+    if (!kStep) {
+        return DriveResult::Fail("not back in character select: " + kStep.kReason);
+    }
+    return {};
+}
+
 constexpr GameRoadStep kSteps[] = {
-    {"enter", &Enter},   {"stamps", &Stamps}, {"stand", &Stand},
-    {"return", &Return}, {"walk", &Walk},     {"drop-zone", &DropZone},
+    {"enter", &Enter}, {"stamps", &Stamps},      {"stand", &Stand}, {"return", &Return},
+    {"walk", &Walk},   {"drop-zone", &DropZone}, {"keys", &Keys},   {"select", &Select},
 };
 
 // The reason's first line; a driver's reason may carry the server's log after it.

@@ -3,13 +3,17 @@
 // and their focus-guarded twins; the drawing switches; the resolution ids (144 and 149 both
 // 1600 x 900); the inventory lock with its debugger lines; the pending records that 244 to 246
 // free, and a number already freed or never given that does nothing; the records' requests of
-// 243 (31/1) and 245 (2/97), sent once.
+// 243 (31/1) and 245 (2/97), sent once. With $FRAMEWORK_MESSAGES_FUZZ_SEEDS set, the seeds of
+// fuzz_framework_messages are written there (fuzz/seeds/framework_messages holds them).
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "client/game/GameFrameWork.h"
@@ -250,6 +254,91 @@ TEST_F(GameMessagesSendTest, TheNameRecordsSendTheirRequestOnceAndAreFreed) {
             rkGame.OnFrameWorkMessage(245, 0, 0);
             EXPECT_EQ(rkGame.GetPendingRecordCount(), 0u);
         });
+}
+
+// The fuzz target's records (fuzz/FrameWorkMessagesFuzz.cpp): a kind byte, even for a
+// framework message (u16 id, u32, u32), odd for a window event (u8 event and its record).
+using SeedBytes = std::vector<std::uint8_t>;
+
+void PutU16(SeedBytes& rkBytes, std::uint16_t usValue) {
+    rkBytes.push_back(static_cast<std::uint8_t>(usValue));
+    rkBytes.push_back(static_cast<std::uint8_t>(usValue >> 8));
+}
+
+void PutU32(SeedBytes& rkBytes, std::uint32_t uiValue) {
+    for (int i = 0; i < 4; i++) {
+        rkBytes.push_back(static_cast<std::uint8_t>(uiValue >> (8 * i)));
+    }
+}
+
+SeedBytes Message(std::uint16_t usId, std::uint32_t uiFirst, std::uint32_t uiSecond) {
+    SeedBytes kBytes = {0};
+    PutU16(kBytes, usId);
+    PutU32(kBytes, uiFirst);
+    PutU32(kBytes, uiSecond);
+    return kBytes;
+}
+
+SeedBytes Event(std::uint8_t ucEvent, const SeedBytes& kRecord) {
+    SeedBytes kBytes = {1, ucEvent};
+    kBytes.insert(kBytes.end(), kRecord.begin(), kRecord.end());
+    return kBytes;
+}
+
+SeedBytes Counted(const std::string& kText) {
+    SeedBytes kBytes = {static_cast<std::uint8_t>(kText.size())};
+    kBytes.insert(kBytes.end(), kText.begin(), kText.end());
+    return kBytes;
+}
+
+TEST(GameMessagesFuzzSeedTest, WritesTheFuzzSeedsWhenAsked) {
+    const char* pcFolder = std::getenv("FRAMEWORK_MESSAGES_FUZZ_SEEDS");
+    if (pcFolder == nullptr) {
+        GTEST_SKIP() << "FRAMEWORK_MESSAGES_FUZZ_SEEDS is not set";
+    }
+    std::vector<std::pair<std::string, SeedBytes>> kSeeds;
+    for (const std::uint32_t uiId : WiredIds()) {
+        kSeeds.emplace_back("message-" + std::to_string(uiId),
+                            Message(static_cast<std::uint16_t>(uiId), 1, 1));
+    }
+    // The inventory shown, then Escape twice: the window, then the target.
+    SeedBytes kEscape = Message(12, 0, 0);
+    for (int i = 0; i < 2; i++) {
+        const SeedBytes kOne = Message(27, 0, 0);
+        kEscape.insert(kEscape.end(), kOne.begin(), kOne.end());
+    }
+    kSeeds.emplace_back("escape-twice", kEscape);
+    for (const std::uint32_t uiCode : {1u, 2u, 6u, 8u, 9u, 15u, 16u, 1020u}) {
+        SeedBytes kRecord;
+        PutU32(kRecord, uiCode);
+        PutU16(kRecord, 1);
+        const SeedBytes kName = Counted("Bryn");
+        kRecord.insert(kRecord.end(), kName.begin(), kName.end());
+        kSeeds.emplace_back("event-14-" + std::to_string(uiCode), Event(14, kRecord));
+    }
+    for (const std::uint8_t ucEvent : {std::uint8_t{22}, std::uint8_t{23}}) {
+        SeedBytes kRecord;
+        PutU16(kRecord, 8);
+        PutU16(kRecord, 8);
+        kRecord.push_back(1);
+        kRecord.push_back(2);
+        kSeeds.emplace_back("event-" + std::to_string(ucEvent), Event(ucEvent, kRecord));
+    }
+    kSeeds.emplace_back("event-24", Event(24, Counted("a line")));
+    kSeeds.emplace_back("event-25", Event(25, Counted("an info line")));
+    kSeeds.emplace_back("event-52", Event(52, {0}));
+    for (const std::uint16_t usSlot : {std::uint16_t{3}, std::uint16_t{144}}) {
+        SeedBytes kRecord;
+        PutU16(kRecord, usSlot);
+        kSeeds.emplace_back("event-70-" + std::to_string(usSlot), Event(70, kRecord));
+    }
+    for (const auto& [kName, kBytes] : kSeeds) {
+        const std::string kPath = std::string(pcFolder) + "/" + kName + ".bin";
+        std::FILE* pkFile = std::fopen(kPath.c_str(), "wb");
+        ASSERT_NE(pkFile, nullptr) << kPath;
+        EXPECT_EQ(std::fwrite(kBytes.data(), 1, kBytes.size(), pkFile), kBytes.size());
+        std::fclose(pkFile);
+    }
 }
 
 } // namespace

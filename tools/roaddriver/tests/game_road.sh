@@ -2,8 +2,9 @@
 # Runs game_road on the sample data folder (written by sample_data_writer, as the end-to-end
 # tests' sandbox writes it) and the test server's accounts file with every step: each step's
 # line in order and exit 0, the picture as a PNG and the server's log with the probe's round
-# trip, the arrival's requests, the return's uploads, the walk's requests and answers and the
-# drop; a failing step; then an unknown step and too few arguments: the usage,
+# trip, the arrival's requests, the return's uploads, the walk's requests and answers, the
+# window keys' and Escape's requests and the drop; the way back to character selection by its
+# message; a failing step; then an unknown step and too few arguments: the usage,
 # exit 2, nothing run. Arguments: the program, the sample data writer and the accounts file.
 set -uo pipefail
 program=$1
@@ -15,10 +16,10 @@ trap 'rm -rf "$work"' EXIT
 "$writer" "$work/data" 4 >/dev/null || { echo "sample data not written"; exit 1; }
 
 result=0
-"$program" "$work/data" "$accounts" enter stamps stand return walk drop-zone --shot "$work/shot.png" \
+"$program" "$work/data" "$accounts" enter stamps stand return walk keys drop-zone --shot "$work/shot.png" \
   --server-log "$work/server.log" >"$work/out.txt" 2>"$work/err.txt"
 status=$?
-expected=$'step enter ok\nstep stamps ok\nstep stand ok\nstep return ok\nstep walk ok: ended at X, Y\nstep drop-zone ok'
+expected=$'step enter ok\nstep stamps ok\nstep stand ok\nstep return ok\nstep walk ok: ended at X, Y\nstep keys ok\nstep drop-zone ok'
 if [[ $status -ne 0 ]]; then
   echo "game_road: exit $status, expected 0"; result=1
 fi
@@ -35,7 +36,7 @@ for line in "zone0 > 2/19 116" "zone0 < 2/19 116" "worldmgr > 2/19 116" "worldmg
             "zone0 > 2/73 37" "worldmgr < 22/27 0" "zone0 < 6/3 0" "zone0 chat &adminlevel" \
             "worldmgr < 28/17 24" "worldmgr < 28/21 392" "worldmgr < 28/22 308" \
             "worldmgr < 28/20 64" "zone0 < 8/25 16" "zone0 > 8/105 21" "zone0 < 8/18 8" \
-            "zone0 > 8/27 8" "zone0 closed: dropped on demand"; do
+            "zone0 > 8/27 8" "zone0 < 9/1 2" "zone0 < 9/8 0" "zone0 closed: dropped on demand"; do
   if ! grep -qxF -e "$line" "$work/server.log" 2>/dev/null; then
     echo "the server log lacks \"$line\""; result=1
   fi
@@ -47,6 +48,21 @@ if [[ $result -ne 0 ]]; then
   echo "--- stderr (last lines)"; tail -20 "$work/err.txt"
   echo "--- server log"; cat "$work/server.log" 2>/dev/null
 fi
+
+# Message 240 leaves the world: 6/28 on the zone, 3/31 on the world manager, whose character
+# list brings the client back to character selection.
+"$program" "$work/data" "$accounts" enter select --server-log "$work/select.log" \
+  >"$work/out.txt" 2>"$work/err.txt"
+status=$?
+if [[ $status -ne 0 || "$(cat "$work/out.txt")" != $'step enter ok\nstep select ok' ]]; then
+  echo "game_road enter select: exit $status, printed:"; cat "$work/out.txt"
+  tail -20 "$work/err.txt"; result=1
+fi
+for line in "zone0 < 6/28 0" "worldmgr < 3/31 1"; do
+  if ! grep -qxF -e "$line" "$work/select.log" 2>/dev/null; then
+    echo "the server log of the way back lacks \"$line\""; result=1
+  fi
+done
 
 # A zone server that closes when the probe comes back: the probe never reaches the world
 # manager, so the stamps step fails, the exit code is 1 and the steps after it do not run. (The

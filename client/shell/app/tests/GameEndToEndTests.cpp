@@ -31,9 +31,13 @@
 #include "client/ui/KtFrameWorkSet.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
+#include "client/ui/KtWin.h"
 #include "client/ui/KtWinBut.h"
 #include "client/ui/KtWinText.h"
 #include "client/ui/KtWindowManager.h"
+#include "client/windows/status/ActionWin.h"
+#include "client/windows/status/CharInfoWin.h"
+#include "client/windows/status/InventoryWin.h"
 #include "client/world/World.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/render/NiRenderer.h"
@@ -41,6 +45,7 @@
 #include "engine/renderer/dx9/NiDX92DBufferData.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "platform/d3d9/tests/PixelTestSupport.h"
+#include "platform/dinput8/DInput8Keys.h"
 #include "platform/dinput8/InputScript.h"
 #include "platform/system/ClientPath.h"
 #include "platform/system/LittleEndian.h"
@@ -373,6 +378,80 @@ TEST_F(GameEndToEndTest, AGroundClickRunsThereBothButtonsWalkOnAndTheirReleaseSt
     ASSERT_TRUE(RunUntilServerLine("zone0 > 8/27 8"));
     RunUntil([] { return false; }, 10);
     EXPECT_FALSE(g_PKMAINCHAR->IsMoving());
+    EXPECT_EQ(RefusedLines(), "");
+}
+
+// Changed
+//   Whether any pixel of the window's screen rectangle differs between two frames.
+bool Changed(const d3d9test::RgbaImage& kBefore, const d3d9test::RgbaImage& kAfter,
+             const KtWin& kWin) {
+    KtWinRect kRect;
+    kWin.GetScreenRect(kRect);
+    const Area kArea = {static_cast<UINT>(std::max(kRect.m_iLeft, 0)),
+                        static_cast<UINT>(std::max(kRect.m_iTop, 0)),
+                        static_cast<UINT>(std::max(kRect.m_iRight - kRect.m_iLeft, 1)),
+                        static_cast<UINT>(std::max(kRect.m_iBottom - kRect.m_iTop, 1))};
+    const d3d9test::RgbaImage kA = Crop(kBefore, kArea);
+    const d3d9test::RgbaImage kB = Crop(kAfter, kArea);
+    return !kA.Pixels.empty() && kA.Pixels != kB.Pixels;
+}
+
+TEST_F(GameEndToEndTest, TheWindowKeysF1AndEscapeActAndMessage240LeavesForCharacterSelect) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilServerLine("zone0 chat &adminlevel"));
+    GameFrameWork* pkGame = Game();
+    ASSERT_NE(pkGame, nullptr);
+    ASSERT_NE(g_PKMAINCHAR, nullptr);
+    // C, I and V open their windows, which the next frame draws, and close them again.
+    const struct {
+        const char* m_pcName;
+        BYTE m_ucKey;
+        const KtWin* m_pkWin;
+    } akWindows[] = {
+        {"character", DIK_C, pkGame->GetCharInfoWin()},
+        {"inventory", DIK_I, pkGame->GetInventoryWindow()},
+        {"action", DIK_V, pkGame->GetActionWin()},
+    };
+    for (const auto& kWindow : akWindows) {
+        SCOPED_TRACE(kWindow.m_pcName);
+        ASSERT_NE(kWindow.m_pkWin, nullptr);
+        ASSERT_FALSE(kWindow.m_pkWin->IsShow());
+        d3d9test::RgbaImage kHidden;
+        ASSERT_TRUE(BackBuffer(kHidden));
+        PressKey(kWindow.m_ucKey);
+        RunUntil([] { return false; }, 2);
+        EXPECT_TRUE(kWindow.m_pkWin->IsShow());
+        d3d9test::RgbaImage kShown;
+        ASSERT_TRUE(BackBuffer(kShown));
+        EXPECT_TRUE(Changed(kHidden, kShown, *kWindow.m_pkWin)) << "the window was drawn";
+        PressKey(kWindow.m_ucKey);
+        RunUntil([] { return false; }, 2);
+        EXPECT_FALSE(kWindow.m_pkWin->IsShow());
+    }
+    // F1 targets the player (9/1).
+    PressKey(DIK_F1);
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 9/1 2"));
+    EXPECT_EQ(g_PKMAINCHAR->m_pTargetChar, g_PKMAINCHAR);
+    // Escape closes the front window first, then clears the target (9/8).
+    PressKey(DIK_I);
+    RunUntil([] { return false; }, 2);
+    ASSERT_TRUE(pkGame->GetInventoryWindow()->IsShow());
+    PressKey(DIK_ESCAPE);
+    RunUntil([] { return false; }, 2);
+    EXPECT_FALSE(pkGame->GetInventoryWindow()->IsShow());
+    EXPECT_EQ(CountServerLines("zone0 < 9/8 0"), 0);
+    PressKey(DIK_ESCAPE);
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 9/8 0"));
+    // The system menu's message 240: 6/28 and 3/31, and the server's character list takes the
+    // client back to character selection.
+    pkGame->PostMessage(GameFrameWork::kCharSelectMessage, 0, 0);
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 6/28 0"));
+    ASSERT_TRUE(RunUntilServerLine("worldmgr < 3/31 1"));
+    ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }))
+        << "not back in character select";
     EXPECT_EQ(RefusedLines(), "");
 }
 

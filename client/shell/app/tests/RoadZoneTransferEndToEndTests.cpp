@@ -1,9 +1,10 @@
 // The zone transfer end to end: the whole client against the loopback test server runs the
 // road to the game framework, which then pushes the zone transfer as the game does: a move on
-// the same server reloading the map in place (or finding the point unwalkable), and a change
-// to the other zone server, with the server's faults and the transfer's sleeps replaced so that
-// nothing waits: the fourth try moving on to the next zone connection, the bound of ten tries,
-// the facing on "Job1_Dn01" and a zone connection lost during the transfer.
+// the same server reloading the map in place (or finding the point unwalkable, which then leaves
+// the game for the character selection), and a change to the other zone server, with the
+// server's faults and the transfer's sleeps replaced so that nothing waits: the fourth try
+// moving on to the next zone connection, the bound of ten tries, the facing on "Job1_Dn01" and
+// a zone connection lost during the transfer.
 
 #include <gtest/gtest.h>
 
@@ -272,32 +273,27 @@ protected:
     std::vector<std::uint32_t> m_kToGame;
 };
 
-// Moves on the same server, on the map the player is on: a walkable point reloads the map in
-// place and places the character facing direction byte 90 (message 9); a blocked point and a
-// point without ground show the second table's text 2123137170 (message 240). The game runs
-// again after each, and nothing sleeps.
-TEST_F(ZoneTransferTest, EndToEndSameServerMovesReloadInPlaceOrFindThePointUnwalkable) {
-    ReachGame(DefaultServerData(), {}, "Village01");
-    if (HasFatalFailure()) {
-        return;
-    }
-    std::vector<DWORD> kSleeps;
-    SetSleepHook([&](DWORD dwMs) { kSleeps.push_back(dwMs); });
-    struct Case {
-        const char* pcName;
-        std::uint32_t uiX;
-        std::uint32_t uiY;
-        std::uint32_t uiMessage;
-    };
-    const Case akCases[] = {
-        {"walkable point", 120, 80, LinkFrameWork::kArrivedMessage},
-        {"blocked point", kBlockedX, kBlockedY, LinkFrameWork::kNotWalkableMessage},
-        {"no ground", 1200, 1200, LinkFrameWork::kNotWalkableMessage},
-        {"walkable again", 30, 700, LinkFrameWork::kArrivedMessage},
-    };
-    World& kWorld = World::GetInstance();
-    for (const Case& kCase : akCases) {
+// A move on the same server, on the map the player is on.
+struct SameServerCase {
+    const char* pcName;
+    std::uint32_t uiX;
+    std::uint32_t uiY;
+    std::uint32_t uiMessage;
+};
+
+class SameServerMoveTest : public ZoneTransferTest {
+protected:
+    // Move
+    //   The move of the case: the map reloads in place with the character reset; a walkable
+    //   point places the character facing direction byte 90 (message 9), a blocked point or one
+    //   without ground shows the second table's text 2123137170 (message 240), whose delivery
+    //   then leaves the game for the character selection (6/28 and 3/31, the server's list
+    //   bringing it back). Nothing sleeps.
+    void Move(const SameServerCase& kCase) {
         SCOPED_TRACE(kCase.pcName);
+        std::vector<DWORD> kSleeps;
+        SetSleepHook([&](DWORD dwMs) { kSleeps.push_back(dwMs); });
+        World& kWorld = World::GetInstance();
         const std::uint32_t uiLoads = kWorld.GetLoadMapCount();
         const std::uint32_t uiResets = Main() != nullptr ? Main()->GetMapChangeResetCount() : 0;
         Push(LinkFrameWork::kSameServerCase, SameServerBlock(kVillageId, kCase.uiX, kCase.uiY));
@@ -319,17 +315,48 @@ TEST_F(ZoneTransferTest, EndToEndSameServerMovesReloadInPlaceOrFindThePointUnwal
         if (kCase.uiMessage == LinkFrameWork::kArrivedMessage) {
             ExpectPlaced(kCase.uiX, kCase.uiY, LinkFrameWork::kArrivalDirection);
             EXPECT_EQ(iKind, -1) << kLine;
+            // A few frames of the game between the moves.
+            RunUntil([] { return false; }, 3);
         } else {
             EXPECT_EQ(iKind, 0);
             EXPECT_EQ(kLine, GetTextData2(LinkFrameWork::kNotWalkableText2));
             KtWindowManager::GetInstance().DestroyWindow(
                 KtWindowManager::GetInstance().GetModalWindow());
+            EXPECT_TRUE(RunUntilServerLine("zone0 < 6/28 0"));
+            EXPECT_TRUE(RunUntilServerLine("worldmgr < 3/31 1"));
+            EXPECT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }))
+                << "the game did not go back to the character selection";
         }
-        // A few frames of the game between the moves.
-        RunUntil([] { return false; }, 3);
+        EXPECT_TRUE(kSleeps.empty());
     }
-    EXPECT_TRUE(kSleeps.empty());
+};
+
+// Two walkable points, then a blocked one; the game leaves after the blocked one.
+TEST_F(SameServerMoveTest, EndToEndWalkablePointsReloadInPlaceAndABlockedOneLeavesTheGame) {
+    ReachGame(DefaultServerData(), {}, "Village01");
+    if (HasFatalFailure()) {
+        return;
+    }
+    const SameServerCase akCases[] = {
+        {"walkable point", 120, 80, LinkFrameWork::kArrivedMessage},
+        {"walkable again", 30, 700, LinkFrameWork::kArrivedMessage},
+        {"blocked point", kBlockedX, kBlockedY, LinkFrameWork::kNotWalkableMessage},
+    };
+    for (const SameServerCase& kCase : akCases) {
+        Move(kCase);
+        if (HasFatalFailure()) {
+            return;
+        }
+    }
     EXPECT_EQ(CountServerLines("zone0 < 6/1 914"), 1);
+}
+
+TEST_F(SameServerMoveTest, EndToEndAPointWithoutGroundIsNotWalkableAndLeavesTheGame) {
+    ReachGame(DefaultServerData(), {}, "Village01");
+    if (HasFatalFailure()) {
+        return;
+    }
+    Move({"no ground", 1200, 1200, LinkFrameWork::kNotWalkableMessage});
 }
 
 // A change to the other zone server, case by case on a road of its own.
