@@ -1194,8 +1194,10 @@ public:
     //   inventory's lock and unlock (222, 223, their names on the debugger output), the wing
     //   list (225), auto-run (241), 4/188 (242: 1 only for a first value of 1), the pending
     //   records (243 to 246: a second value that names no record does nothing), 17/7 (247),
-    //   6/35 (253) and the inventory's own (249, 250, 252). Ids 104, 106, 107, 108, 135 and
-    //   152 do nothing while a text input box has the focus. 1 when an id was handled, else 0.
+    //   the item cursor's end (252: the cursor mode, and the inventory's use mode when the
+    //   inventory exists), 6/35 (253) and the inventory's own (249, 250). Ids 104, 106, 107,
+    //   108, 135 and 152 do nothing while a text input box has the focus. 1 when an id was
+    //   handled, else 0.
     std::uint32_t OnFrameWorkMessage(std::uint32_t uiMessage, std::uint32_t uiParamA,
                                      std::uint32_t uiParamB) override;
 
@@ -1264,6 +1266,7 @@ public:
     static constexpr std::uint32_t kCharRequest188Message = 242;
     static constexpr std::uint32_t kQuestRequest7Message = 247;
     static constexpr std::uint32_t kMoverMoveMessage = 253;
+    static constexpr std::uint32_t kEndItemCursorMessage = 252;
 
     // ---- Connection housekeeping and logout (departments 2 and 3) ----
     // The handlers of the message table: each takes the body length and the body and answers

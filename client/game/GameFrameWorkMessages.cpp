@@ -22,6 +22,7 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/windows/status/ChargedItemWin.h"
 #include "client/windows/status/InventoryWin.h"
+#include "client/windows/status/StatusWinHooks.h"
 #include "platform/system/DebugOutput.h"
 
 namespace {
@@ -232,11 +233,17 @@ std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::ui
     case kMoverMoveMessage:
         SendMoverMoveRequest();
         return 1;
+    case kEndItemCursorMessage:
+        // The cursor's mode goes back whatever windows exist; the inventory's use mode with it.
+        GetStatusWinHooks().SetCursorMode(0);
+        if (m_pkInventoryWin != nullptr) {
+            InventoryMode = 0;
+        }
+        return 1;
     default:
         break;
     }
-    // The inventory's own: the item on item (249), its use mode (250) and the mode's reset
-    // (252).
+    // The inventory's own: the item on item (249) and its use mode (250).
     return HandleInventoryFrameWorkMessage(uiMessage, uiParamA, uiParamB) ? 1u : 0u;
 }
 

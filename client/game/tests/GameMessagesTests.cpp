@@ -3,8 +3,9 @@
 // and their focus-guarded twins; the drawing switches; the resolution ids (144 and 149 both
 // 1600 x 900); the inventory lock with its debugger lines; the pending records that 244 to 246
 // free, and a number already freed or never given that does nothing; the records' requests of
-// 243 (31/1) and 245 (2/97), sent once. With $FRAMEWORK_MESSAGES_FUZZ_SEEDS set, the seeds of
-// fuzz_framework_messages are written there (fuzz/seeds/framework_messages holds them).
+// 243 (31/1) and 245 (2/97), sent once; the request ids' requests with the values they take.
+// With $FRAMEWORK_MESSAGES_FUZZ_SEEDS set, the seeds of fuzz_framework_messages are written
+// there (fuzz/seeds/framework_messages holds them).
 
 #include <gtest/gtest.h>
 
@@ -254,6 +255,40 @@ TEST_F(GameMessagesSendTest, TheNameRecordsSendTheirRequestOnceAndAreFreed) {
             rkGame.OnFrameWorkMessage(245, 0, 0);
             EXPECT_EQ(rkGame.GetPendingRecordCount(), 0u);
         });
+}
+
+TEST_F(GameMessagesSendTest, TheRequestIdsSendTheirRequestWithTheValuesTheyTake) {
+    using game_request_test::Bytes;
+    using net_test::Payload;
+    const struct {
+        const char* m_pcName;
+        std::uint32_t m_uiId;
+        std::uint32_t m_uiFirst;
+        std::uint32_t m_uiSecond;
+        std::vector<Bytes> m_kZone;
+        std::vector<Bytes> m_kWorld;
+    } akCases[] = {
+        {"113 accepts the trade", 113, 0, 0, {Payload(19, 6)}, {}},
+        {"114 refuses it", 114, 0, 0, {Payload(19, 3)}, {}},
+        {"115 19/7", 115, 7, 7, {Payload(19, 7)}, {}},
+        {"242 with 1", 242, 1, 0, {Payload(4, 188, {1})}, {}},
+        {"242 with any other value sends 0", 242, 2, 1, {Payload(4, 188, {0})}, {}},
+        {"247 takes the second value's low 16 bits", 247, 9, 0x10005, {Payload(17, 7, {5, 0})}, {}},
+        {"253 the mover's move", 253, 0, 0, {Payload(6, 35)}, {}},
+        {"240 leaves for the character selection",
+         240,
+         0,
+         0,
+         {Payload(6, 28)},
+         {Payload(3, 31, {0})}},
+    };
+    for (const auto& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        game_request_test::RunOnPeers(kCase.m_kZone, kCase.m_kWorld, [&](GameFrameWork& rkGame) {
+            EXPECT_EQ(rkGame.OnFrameWorkMessage(kCase.m_uiId, kCase.m_uiFirst, kCase.m_uiSecond),
+                      1u);
+        });
+    }
 }
 
 // The fuzz target's records (fuzz/FrameWorkMessagesFuzz.cpp): a kind byte, even for a
