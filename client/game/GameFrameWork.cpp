@@ -242,21 +242,6 @@ void GameFrameWork::ReleaseConnections() {
     }
 }
 
-void GameFrameWork::OpenBeautyShop() {
-    if (!m_spZoneConnection) {
-        KtMsgBoxWin::ShowModal(1, GetTextData(kZoneLostText));
-        return;
-    }
-    std::uint8_t aucOpcode[KtNetConnection::OPCODE_SIZE];
-    LittleEndian::StoreU16(aucOpcode,
-                           KtNetConnection::MakeOpcode(kBeautyShopDepartment, kBeautyShopCommand));
-    m_spZoneConnection->AppendData(aucOpcode, sizeof(aucOpcode));
-    m_spZoneConnection->SendData(nullptr, 0);
-    m_spZoneConnection->CheckSend();
-    m_bLeavingToSelect = true;
-    SwitchTo(g_uiHairShopFrameWorkId, nullptr);
-}
-
 bool GameFrameWork::AttachConnections() {
     KtNetManager& kManager = KtNetManager::GetInstance();
     m_spZoneConnection = kManager.GetCurrentZoneConnection();

@@ -1626,11 +1626,12 @@ public:
     //   and referenced.
     void ReleaseConnections();
 
-    // OpenBeautyShop
-    //   With a zone connection: sends 3/50 (no body) on it and flushes it, marks the player as
-    //   leaving to character select and switches to the hair shop. Without one: the box of
-    //   kZoneLostText. The player's action, skill and abnormal-state resets come with the
-    //   game's play.
+    // OpenBeautyShop (GameSupport.cpp)
+    //   A running cast without its hit stopped (8/18, 9/68, the skill use ended); the player
+    //   stopped with the move stop (8/18). With a zone connection: 3/50 (no body) on it, flushed,
+    //   the player marked as leaving to character select, the skill lists and level-ups emptied,
+    //   the stored settings uploaded, the abnormal states removed, the switch to the hair shop.
+    //   Without one: the box of kZoneLostText.
     void OpenBeautyShop();
 
     // IsLeavingToSelect

@@ -12,11 +12,13 @@
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/CharacterLayout.h"
+#include "client/services/DisplayText.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtNetManager.h"
 #include "client/ui/KtFrameWorkManager.h"
 #include "client/ui/KtFrameWorkSet.h"
+#include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/social/PartyState.h"
@@ -42,6 +44,8 @@ constexpr std::uint16_t kQuestRequest11Command = 11;
 constexpr std::uint32_t kWalkMode = 0;
 constexpr std::uint32_t kRunMode = 1;
 constexpr std::uint32_t kKeepMotionFamily = 100000;
+// The action state of a running cast.
+constexpr std::uint32_t kCastingActionState = 3;
 
 // The chat line whose answer tells an administrator's level.
 constexpr const char* kAdminLevelLine = "&adminlevel";
@@ -112,6 +116,36 @@ void GameFrameWork::ReturnToCharacterSelect() {
     SaveCharacterLayout();
     m_bLeavingToSelect = true;
     SwitchTo(g_uiCharSelectFrameWorkId, nullptr);
+}
+
+void GameFrameWork::OpenBeautyShop() {
+    // The effect render group's 9/50 and the action queue's reset come with that group.
+    MainChar* pkPlayer = g_PKMAINCHAR;
+    if (pkPlayer != nullptr && m_uiActionState == kCastingActionState &&
+        pkPlayer->m_bSkillHit == 0) {
+        SendMoveStop(pkPlayer->GetLookAtPositionRef());
+        SendCastAbort();
+        pkPlayer->CancelSkill(true);
+    }
+    if (pkPlayer != nullptr) {
+        pkPlayer->StopMove(true);
+        SendMoveStop(pkPlayer->GetLookAtPositionRef());
+    }
+    if (!m_spZoneConnection) {
+        KtMsgBoxWin::ShowModal(1, GetTextData(kZoneLostText));
+        return;
+    }
+    std::uint8_t aucOpcode[KtNetConnection::OPCODE_SIZE];
+    LittleEndian::StoreU16(aucOpcode,
+                           KtNetConnection::MakeOpcode(kBeautyShopDepartment, kBeautyShopCommand));
+    m_spZoneConnection->AppendData(aucOpcode, sizeof(aucOpcode));
+    m_spZoneConnection->SendData(nullptr, 0);
+    m_spZoneConnection->CheckSend();
+    m_bLeavingToSelect = true;
+    ClearPlayerSkills();
+    UploadStoredSettings();
+    ClearPlayerStates();
+    SwitchTo(g_uiHairShopFrameWorkId, nullptr);
 }
 
 void GameFrameWork::QuitGame() {

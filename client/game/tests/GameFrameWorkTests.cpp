@@ -98,7 +98,7 @@ TEST(GameFrameWorkTest, TheWindowsClearThePendingEscapeFlagOfTheRegisteredGameFr
 
 // Leaving the game closes the zone connection, so that the next zone login connects afresh and
 // hears its seed; the world manager is closed too unless the player goes back to character
-// select through the hair shop, which sends 3/50 on the zone first.
+// select through the hair shop, which stops the player and sends 3/50 on the zone first.
 TEST(GameFrameWorkTest, LeavingClosesTheZoneAndTheWorldManagerUnlessLeavingToSelect) {
     using namespace net_test;
     const game_player_test::PlayerScope kPlayer;
@@ -121,8 +121,14 @@ TEST(GameFrameWorkTest, LeavingClosesTheZoneAndTheWorldManagerUnlessLeavingToSel
         kZonePeer.Accept();
         kWorldPeer.Accept();
         if (kCase.bBeautyShop) {
+            // The player's stop (8/18 at its position), then 3/50; the stored settings go to
+            // the world manager (28/17, 28/21, 28/22, 28/20).
+            kZonePeer.ReceivePayload();
             kZonePeer.ExpectPayload(
                 Payload(GameFrameWork::kBeautyShopDepartment, GameFrameWork::kBeautyShopCommand));
+            for (int i = 0; i < 4; i++) {
+                kWorldPeer.ReceivePayload();
+            }
         }
         kZonePeer.ExpectClosed();
         if (!kCase.bBeautyShop) {
