@@ -187,6 +187,25 @@ TEST_F(GameMethodsTest, TheStanceSwitchSendsTheNewStance) {
     }
 }
 
+TEST_F(GameMethodsTest, TheirFrameWorkMessagesReachThem) {
+    Char kTarget;
+    kTarget.SetHandle(9);
+    // 95 the stance, 28 the player targeted (9/1 with its handle), 27 with no window to close
+    // the target cleared (9/8).
+    m_kPlayer.SetState(2);
+    RunOnPeers({Payload(8, 8, {1})}, {},
+               [](GameFrameWork& rkGame) { rkGame.OnFrameWorkMessage(95, 0, 0); });
+    RunOnPeers({Payload(9, 1, {1, 0})}, {},
+               [](GameFrameWork& rkGame) { rkGame.OnFrameWorkMessage(28, 0, 0); });
+    EXPECT_EQ(m_kPlayer.m_pTargetChar, &m_kPlayer);
+    m_kPlayer.m_pTargetChar = &kTarget;
+    RunOnPeers({Payload(9, 8)}, {}, [](GameFrameWork& rkGame) {
+        rkGame.OnFrameWorkMessage(27, 0, 0);
+        rkGame.OnFrameWorkMessage(27, 0, 0);
+    });
+    EXPECT_EQ(m_kPlayer.m_pTargetChar, nullptr);
+}
+
 TEST_F(GameMethodsTest, ClearingTheTargetSendsOnlyWhenThereIsOne) {
     Char kTarget;
     kTarget.SetHandle(9);
