@@ -17,9 +17,8 @@
 
 namespace {
 
-// The inventory use mode of the item cursor, and the framework message that ends it.
+// The inventory use mode of the item cursor (GameFrameWork::kEndItemCursorMessage ends it).
 constexpr std::uint32_t kItemCursorMode = 7;
-constexpr std::uint32_t kEndItemCursorMessage = InventoryWin::kCancelTargetMessage;
 // The framework's action states Escape ends: an armed skill and a running cast.
 constexpr std::uint32_t kActionArmed = 1;
 constexpr std::uint32_t kActionCasting = 3;

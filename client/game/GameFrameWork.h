@@ -1266,7 +1266,7 @@ public:
     static constexpr std::uint32_t kCharRequest188Message = 242;
     static constexpr std::uint32_t kQuestRequest7Message = 247;
     static constexpr std::uint32_t kMoverMoveMessage = 253;
-    static constexpr std::uint32_t kEndItemCursorMessage = 252;
+    static constexpr std::uint32_t kEndItemCursorMessage = 252; // the inventory's cancel message
 
     // ---- Connection housekeeping and logout (departments 2 and 3) ----
     // The handlers of the message table: each takes the body length and the body and answers

@@ -25,6 +25,8 @@
 #include "client/windows/status/StatusWinHooks.h"
 #include "platform/system/DebugOutput.h"
 
+static_assert(GameFrameWork::kEndItemCursorMessage == InventoryWin::kCancelTargetMessage);
+
 namespace {
 
 // The ids whose operation does nothing while a text input box holds the keyboard focus; their
