@@ -80,21 +80,6 @@ bool U32Is(const std::uint8_t* pucRow, std::size_t uiOffset, std::uint32_t uiVal
     return kRow.Seek(uiOffset) && kRow.U32(uiField) && uiField == uiValue;
 }
 
-// TextIs
-//   Whether the row's text at the offset, up to its terminator or the row's end, is the text.
-bool TextIs(const std::uint8_t* pucRow, std::size_t uiOffset, std::string_view kWanted) {
-    const std::size_t uiSize = DataTable::GetRecordDataSizeOf(pucRow);
-    if (uiSize <= uiOffset) {
-        return false;
-    }
-    const char* pcText = reinterpret_cast<const char*>(pucRow + uiOffset);
-    const void* pvEnd = std::memchr(pcText, '\0', uiSize - uiOffset);
-    const std::size_t uiLength =
-        pvEnd != nullptr ? static_cast<std::size_t>(static_cast<const char*>(pvEnd) - pcText)
-                         : uiSize - uiOffset;
-    return std::string_view(pcText, uiLength) == kWanted;
-}
-
 // IsPlayerFreeToSwitchMode
 //   The walk/run switch's conditions on the player.
 bool IsPlayerFreeToSwitchMode(const MainChar& kPlayer) {
@@ -406,7 +391,7 @@ const std::uint8_t* GameFrameWork::FindCollectCardTitleByName(const char* pcName
         return nullptr;
     }
     return FirstRowWhere<CollectCardTitleHolder>([&](const std::uint8_t* pucRow) {
-        return TextIs(pucRow, kCollectCardTitleNameOffset, pcName);
+        return RowTextIs(pucRow, kCollectCardTitleNameOffset, pcName);
     });
 }
 

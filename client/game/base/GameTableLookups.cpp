@@ -83,6 +83,10 @@ constexpr std::uint32_t kLargestProduceId = 65534;
 
 } // namespace
 
+bool RowTextIs(const std::uint8_t* pucRow, std::size_t uiOffset, std::string_view kWanted) {
+    return TextIs(pucRow, uiOffset, kWanted);
+}
+
 const std::uint8_t* GetItemInfo(std::uint32_t uiItemId) {
     return FindRow<ItemInfoHolder>(uiItemId);
 }

@@ -9,9 +9,16 @@
 // without a row or a table that is not loaded. The searches walk the rows in table order and
 // answer the first that matches; a row too short for the field a search reads does not match.
 
+#include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 #include "engine/core/math/NiColor.h"
+
+// RowTextIs
+//   Whether the row's text at the offset (its bytes up to its terminator, or to the row's end
+//   when the row ends first) is the text; false for a row that ends at or before the offset.
+bool RowTextIs(const std::uint8_t* pucRow, std::size_t uiOffset, std::string_view kWanted);
 
 // GetItemInfo / GetMobInfo / GetAbStateInfo / GetAbStateViewInfo / GetActiveSkillInfo /
 // GetMapInfoRecord
