@@ -311,6 +311,7 @@ TEST_F(GameAdminTest, NumbersAreReadInTheCLocaleUnderADecimalComma) {
     if (std::setlocale(LC_NUMERIC, "de_DE.UTF-8") == nullptr) {
         GTEST_SKIP() << "no de_DE.UTF-8 locale here";
     }
+    EXPECT_STREQ(std::localeconv()->decimal_point, ",");
     RunOnPeers({}, {}, [&](GameFrameWork& rkGame) {
         EXPECT_TRUE(rkGame.ProcessAdminCommand("goto 1.5 2.5"));
         EXPECT_TRUE(rkGame.ProcessAdminCommand("zoomrate 1.5"));
