@@ -1819,6 +1819,81 @@ public:
     void HideMapChangeWindows() { m_uiMapChangeHides++; }
     std::uint32_t GetMapChangeHideCount() const { return m_uiMapChangeHides; }
 
+    // ---- '/' and '$' commands (GameSlashCommands.cpp, GameAdminCommands.cpp) ----
+    // ProcessSlashCommand and ProcessAdminCommand are declared with the chat input above.
+
+    // The display texts of the '/' commands: the party keywords (word keywords), an invalid
+    // whisper name, a reply before any whisper.
+    static constexpr std::uint32_t kSlashPartyInviteText = 0x43706657;
+    static constexpr std::uint32_t kSlashPartyLeaveText = 0xE7271D0A;
+    static constexpr std::uint32_t kSlashPartyKickText = 0x31301252;
+    static constexpr std::uint32_t kSlashPartyLeaderText = 0x8373A89C;
+    static constexpr std::uint32_t kWhisperNameInvalidText = 0xBAD72752;
+    static constexpr std::uint32_t kReplyNoPartnerText = 0x48706B65;
+
+    // The display texts of the '$' commands: the notice keyword, the two prison keywords and
+    // the prison orders' refusals (no name, no number, a term of 0, no third word).
+    static constexpr std::uint32_t kAdminNoticeText = 0x9798BBB1;
+    static constexpr std::uint32_t kPrisonOrderText = 0x34350B0E;
+    static constexpr std::uint32_t kPrisonImprisonText = 0xA18DC7BF;
+    static constexpr std::uint32_t kPrisonNameMissingText = 0xE61D1911;
+    static constexpr std::uint32_t kPrisonNumberMissingText = 0xE61E1911;
+    static constexpr std::uint32_t kPrisonTermZeroText = 0xE61F1911;
+    static constexpr std::uint32_t kPrisonReasonMissingText = 0xE6201911;
+
+    // The two prison order kinds: kind 0 goes as 31/9, the imprisonment (its number the term)
+    // as 31/1; and the kind of the modeless box their refusals show in.
+    static constexpr std::uint32_t kPrisonKindOrder = 0;
+    static constexpr std::uint32_t kPrisonKindImprison = 1;
+    static constexpr std::int32_t kPrisonBoxKind = 1;
+
+    // BeginsWithKeyword
+    //   True when the text begins with the keyword, ASCII letter case aside, over the keyword's
+    //   length (a longer word that begins with it matches too).
+    static bool BeginsWithKeyword(const char* pcText, const char* pcKeyword);
+
+    // SkipCommandWord
+    //   The text past the rest of its word (up to a blank; a double-byte character counts as
+    //   one) and the blanks after it.
+    static const char* SkipCommandWord(const char* pcText);
+
+    // WhisperFromCommand
+    //   "/w": the first word of the argument is the partner (empty or over 16 bytes: the text
+    //   kWhisperNameInvalidText); with a message after it, 8/12 and the partner recorded.
+    void WhisperFromCommand(const char* pcArgument);
+
+    // ReplyFromCommand
+    //   "/r": the message to the last whisper partner, who is recorded again; the text
+    //   kReplyNoPartnerText when there is none.
+    void ReplyFromCommand(const char* pcMessage);
+
+    // ParsePrisonCommand
+    //   The prison order of the kind: its keyword, then the name, the number, a third word and
+    //   the rest (from the blank ending the third word); 31/1 (kind 1) or 31/9 (kind 0) and
+    //   true. A text ending inside or before the name, the number or the third word, or kind 1
+    //   with the number 0, shows its refusal in a modeless box and answers false.
+    bool ParsePrisonCommand(const char* pcCommand, std::uint32_t uiKind);
+
+    // ShowPrisonMessage
+    //   The text of the id in a modeless box.
+    void ShowPrisonMessage(std::uint32_t uiTextId);
+
+    // GetDynamicLights
+    //   The dynamic-light switch of "dlighton" and "dlightoff"; on at start.
+    bool GetDynamicLights() const { return m_bDynamicLights != 0; }
+
+    // GetOperatorWin / SetOperatorWin
+    //   The two operator windows "GM" shows when they exist (none is made yet).
+    static constexpr std::uint32_t kOperatorWinCount = 2;
+    KtWin* GetOperatorWin(std::uint32_t uiIndex) const {
+        return uiIndex < kOperatorWinCount ? m_apkOperatorWins[uiIndex] : nullptr;
+    }
+    void SetOperatorWin(std::uint32_t uiIndex, KtWin* pkWin) {
+        if (uiIndex < kOperatorWinCount) {
+            m_apkOperatorWins[uiIndex] = pkWin;
+        }
+    }
+
     // ---- Game input (GameInput*.cpp) ----
 
     // The cursor shapes the game input sets (SetGameCursor).
@@ -2375,6 +2450,8 @@ private:
     MoveState m_kMoveState;
     Char* m_pkFollowChar = nullptr; // not counted
     IntervalTimer m_kFollowTimer;
+    std::uint8_t m_bDynamicLights = 1;
+    KtWin* m_apkOperatorWins[kOperatorWinCount] = {}; // not owned
     std::uint8_t m_bHouseFlag = 0;
     std::uint8_t m_bAdmin = 0;
     Resolution m_akResolution[kResolutionCount];

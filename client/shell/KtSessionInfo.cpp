@@ -79,7 +79,26 @@ void KtSessionInfo::Reset() {
     m_fArrivalTime = 0.0f;
     m_fTimeOfGameDay = 0.0f;
     m_fDayLength = kDefaultDayLength;
+    m_bClockOverride = false;
+    m_fOverrideTime = 0.0f;
+    m_fClockOffset = 0.0f;
+    m_fClockBaseReading = 0.0f;
+    m_fClockBaseTime = 0.0f;
+    m_fPreviousBaseReading = 0.0f;
+    m_fPreviousBaseTime = 0.0f;
+    m_fPreviousDayLength = kDefaultDayLength;
     SetTokenFile(nullptr);
+}
+
+void KtSessionInfo::KeepClockBase() {
+    m_fPreviousBaseReading = m_fClockBaseReading;
+    m_fPreviousBaseTime = m_fClockBaseTime;
+    m_fPreviousDayLength = m_fDayLength;
+}
+
+void KtSessionInfo::SetClockBase(float fReading, float fFrameTime) {
+    m_fClockBaseReading = fReading;
+    m_fClockBaseTime = fFrameTime;
 }
 
 void KtSessionInfo::SetTokenFile(const char* pcPath) {
@@ -135,11 +154,12 @@ void KtSessionInfo::SetServerTime(std::uint8_t ucHour, std::uint8_t ucMinute, st
 }
 
 float KtSessionInfo::UpdateGameClock(float fFrameTime) {
-    const float fSeconds = fFrameTime - m_fArrivalTime + m_fServerSeconds;
+    const float fSeconds = fFrameTime - m_fArrivalTime + m_fServerSeconds + m_fClockOffset;
+    const float fDaySeconds = m_bClockOverride ? m_fOverrideTime : fSeconds;
     // A day length of zero or less would divide by zero: the game day then stands still.
     if (m_fDayLength > 0.0f) {
-        const float fDays = std::floor(fSeconds / m_fDayLength);
-        m_fTimeOfGameDay = fSeconds - fDays * m_fDayLength;
+        const float fDays = std::floor(fDaySeconds / m_fDayLength);
+        m_fTimeOfGameDay = fDaySeconds - fDays * m_fDayLength;
     }
     const float fHour = std::floor(m_fTimeOfGameDay / 3600.0f);
     const float fMinute = std::floor((m_fTimeOfGameDay - fHour * 3600.0f) / 60.0f);

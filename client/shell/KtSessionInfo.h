@@ -139,10 +139,37 @@ public:
                        float fFrameTime);
 
     // UpdateGameClock
-    //   The running server seconds at frame time fFrameTime (seconds since the server's
-    //   midnight on the client's frame clock); stores the time of game day and its hour,
-    //   minute and second within the game day.
+    //   The game-clock reading at frame time fFrameTime: the running server seconds (seconds
+    //   since the server's midnight on the client's frame clock) plus the clock offset. Stores
+    //   the time of game day (the override time instead while the override is on), each within
+    //   the game day, and its hour, minute and second.
     float UpdateGameClock(float fFrameTime);
+
+    // SetClockOverride / IsClockOverride / SetOverrideTime / GetOverrideTime
+    //   While the override is on, the time of game day stands at the override time (seconds
+    //   into the game day); off and 0 unless changed.
+    void SetClockOverride(bool bOn) { m_bClockOverride = bOn; }
+    bool IsClockOverride() const { return m_bClockOverride; }
+    void SetOverrideTime(float fSeconds) { m_fOverrideTime = fSeconds; }
+    float GetOverrideTime() const { return m_fOverrideTime; }
+
+    // SetClockOffset / GetClockOffset
+    //   The seconds added to every reading, so that a switch of the clock leaves no jump; 0
+    //   unless changed.
+    void SetClockOffset(float fSeconds) { m_fClockOffset = fSeconds; }
+    float GetClockOffset() const { return m_fClockOffset; }
+
+    // KeepClockBase / SetClockBase
+    //   The clock base (a reading and the frame time it was taken at) and the day length
+    //   kept as the previous ones; a new clock base. All 0 (the previous day length the
+    //   default) unless changed.
+    void KeepClockBase();
+    void SetClockBase(float fReading, float fFrameTime);
+    float GetClockBaseReading() const { return m_fClockBaseReading; }
+    float GetClockBaseTime() const { return m_fClockBaseTime; }
+    float GetPreviousClockBaseReading() const { return m_fPreviousBaseReading; }
+    float GetPreviousClockBaseTime() const { return m_fPreviousBaseTime; }
+    float GetPreviousDayLength() const { return m_fPreviousDayLength; }
 
     // SetDayLength / GetDayLength
     //   The seconds of one game day, 14,400 (four hours) unless changed.
@@ -190,6 +217,14 @@ private:
     float m_fArrivalTime;
     float m_fTimeOfGameDay;
     float m_fDayLength;
+    bool m_bClockOverride;
+    float m_fOverrideTime;
+    float m_fClockOffset;
+    float m_fClockBaseReading;
+    float m_fClockBaseTime;
+    float m_fPreviousBaseReading;
+    float m_fPreviousBaseTime;
+    float m_fPreviousDayLength;
     std::vector<KtWorldEntry> m_kWorlds;
     std::string m_kTokenFile;
 };

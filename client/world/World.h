@@ -165,9 +165,11 @@ public:
 
     // SetCurrentMapName / GetCurrentMapName
     //   The key of the current map in "MapInfo.brn" and "MapViewInfo.brn" (12 bytes, not
-    //   necessarily terminated); "nonMap" at the start, "-" in character select.
+    //   necessarily terminated); "nonMap" at the start, "-" in character select. The second
+    //   form copies the 12 bytes out.
     void SetCurrentMapName(const Name12& kName) { m_kMapName = kName; }
     const Name12& GetCurrentMapName() const { return m_kMapName; }
+    void GetCurrentMapName(Name12& kOut) const { kOut = m_kMapName; }
 
     // GetCurrentMapInfo
     //   The "MapInfo.brn" row of the current map; null when the table has none (or is not
