@@ -4,11 +4,19 @@
 #include <string>
 #include <vector>
 
+#include "client/services/CrashLog.h"
 #include "client/ui/KtMsgBoxWin.h"
 #include "client/ui/KtWindowManager.h"
 #include "engine/app/NiDeviceSelection.h"
 #include "engine/renderer/dx9/NiDX9RendererLibrary.h"
 #include "platform/d3d9/LayerSettings.h"
+
+namespace {
+
+// The test's standard error, which CTest shows with a failure.
+constexpr const char* kCrashLogToOutput = "/dev/stderr";
+
+} // namespace
 
 std::vector<std::string> ModalMessageBoxes() {
     std::vector<std::string> kBoxes;
@@ -30,6 +38,10 @@ std::vector<std::string> ModalMessageBoxes() {
 }
 
 void GameAppTest::SetUp() {
+    // The application's crash reporter ends the process itself, before the sanitizers could
+    // report: its report (the fault address, the call stack with each frame's module offset,
+    // the registers) goes to the test's output, so a crash in a test shows where it was.
+    SetCrashLogFile(kCrashLogToOutput);
     ASSERT_TRUE(m_kFolder.IsValid());
     std::string kError;
     ASSERT_TRUE(m_kSandbox.Open(m_kFolder.Path(), kError)) << kError;
@@ -37,6 +49,7 @@ void GameAppTest::SetUp() {
 
 void GameAppTest::TearDown() {
     m_kSandbox.Close();
+    SetCrashLogFile(nullptr);
 }
 
 void GameAppTest::Redescribe(const d3d9::SystemDescription& kDescription) {

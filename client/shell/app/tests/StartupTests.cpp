@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -193,6 +195,19 @@ TEST_F(StartupTest, ACursorFileThatIsRefusedFailsTheInputStep) {
         std::string kError;
         ASSERT_TRUE(WriteSampleCursors(m_kFolder.Path(), kError)) << kError;
     }
+}
+
+TEST_F(StartupTest, ACrashWhileTheApplicationLivesPrintsItsReportOnTheTestsOutput) {
+    // The application's crash reporter ends the process before the sanitizers see the fault:
+    // its report names the fault and the frames on the output a failing test shows.
+    EXPECT_DEATH(
+        {
+            std::unique_ptr<NiApplication> spApp(StepRecordingGameApp::Create());
+            volatile std::uintptr_t uiWild = 16;
+            *reinterpret_cast<volatile int*>(uiWild) = 0;
+        },
+        "UNHANDLED EXCEPTION.*Exception: Access Violation.*Fault Address: .*CALL STACK DUMP.*"
+        "client_shell_ap.*REGISTER DUMP");
 }
 
 TEST_F(StartupTest, ASecondClientStopsSilentlyAtTheMutex) {
