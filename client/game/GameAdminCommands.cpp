@@ -4,6 +4,7 @@
 // conversions read them in the "C" locale, whatever locale the process runs in.
 
 #include <charconv>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -66,7 +67,9 @@ float ReadFloat(const char* pcText) {
     const char* pcStart = NumberStart(pcText);
     float fValue = 0.0f;
     if (pcStart == nullptr ||
-        std::from_chars(pcStart, pcStart + std::strlen(pcStart), fValue).ec != std::errc()) {
+        std::from_chars(pcStart, pcStart + std::strlen(pcStart), fValue).ec != std::errc() ||
+        !std::isfinite(fValue)) {
+        // "inf" and "nan" are no coordinates, colours or lengths.
         return 0.0f;
     }
     return fValue;

@@ -156,8 +156,9 @@ void KtSessionInfo::SetServerTime(std::uint8_t ucHour, std::uint8_t ucMinute, st
 float KtSessionInfo::UpdateGameClock(float fFrameTime) {
     const float fSeconds = fFrameTime - m_fArrivalTime + m_fServerSeconds + m_fClockOffset;
     const float fDaySeconds = m_bClockOverride ? m_fOverrideTime : fSeconds;
-    // A day length of zero or less would divide by zero: the game day then stands still.
-    if (m_fDayLength > 0.0f) {
+    // A day length of zero or less would divide by zero, and one without bounds or a time
+    // beyond them has no place in a day: the game day then stands still.
+    if (m_fDayLength > 0.0f && std::isfinite(m_fDayLength) && std::isfinite(fDaySeconds)) {
         const float fDays = std::floor(fDaySeconds / m_fDayLength);
         m_fTimeOfGameDay = fDaySeconds - fDays * m_fDayLength;
     }

@@ -49,12 +49,20 @@ using Lines = std::vector<std::string>;
 // The unrecognised-command text; its '%' must be shown as it stands.
 constexpr const char* kUnknownLine = "No such command (100%)";
 
-// The 8/1 chat request of a line.
-Bytes ChatRequest(const std::string& kLine) {
+// The text of a whisper name longer than 16 bytes.
+constexpr const char* kBadNameLine = "That name is too long";
+
+// A channel text's body: its length, then its bytes.
+Bytes ChannelText(const std::string& kLine) {
     Bytes kBody = {static_cast<std::uint8_t>(kLine.size())};
     const Bytes kText = TextBytes(kLine);
     kBody.insert(kBody.end(), kText.begin(), kText.end());
-    return Payload(8, 1, kBody);
+    return kBody;
+}
+
+// The 8/1 chat request of a line.
+Bytes ChatRequest(const std::string& kLine) {
+    return Payload(8, 1, ChannelText(kLine));
 }
 
 // A player character whose chat-hiding counter the test sets (the count of its abnormal
@@ -74,7 +82,8 @@ protected:
         InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
         ResetWordFilters();
         ASSERT_TRUE(game_request_test::LoadTextRows<TextDataHolder>(
-            m_kFolder, {{GameFrameWork::kUnknownCommandText, kUnknownLine}}));
+            m_kFolder, {{GameFrameWork::kUnknownCommandText, kUnknownLine},
+                        {GameFrameWork::kWhisperNameInvalidText, kBadNameLine}}));
         m_pkPlayerBefore = g_PKMAINCHAR;
         g_PKMAINCHAR = &m_kPlayer;
         m_ucWisRejBefore = GetSystemOptionBlock().m_ucWisRej;
@@ -100,6 +109,7 @@ protected:
 
 TEST_F(GameChatTest, EachLineIsSentStoredOrRunInTheInputsOrder) {
     const std::string kUnknown = kUnknownLine;
+    const std::string kBadName = kBadNameLine;
     const struct {
         const char* m_pcName;
         const char* m_pcPrefix;
@@ -142,13 +152,13 @@ TEST_F(GameChatTest, EachLineIsSentStoredOrRunInTheInputsOrder) {
          "$item 5"},
         {"a whisper line is kept before trimming",
          nullptr,
-         "/w Bob hi  ",
+         "/w Bob  ",
          false,
          {},
          {},
-         {kUnknown},
-         "/w Bob hi  ",
-         "/w Bob hi"},
+         {},
+         "/w Bob  ",
+         "/w Bob"},
         {"any line beginning \"/W\"",
          nullptr,
          "/Wanda",
@@ -205,24 +215,25 @@ TEST_F(GameChatTest, EachLineIsSentStoredOrRunInTheInputsOrder) {
          "hi"},
         {"whisper mode stores the message alone",
          "/w ",
-         "Bob hello there",
+         "Bartholomewsmith1 hello there",
          false,
-         {ChatRequest("Bob hello there")},
+         {},
          {"hello there"},
-         {kUnknown},
+         {kBadName},
          nullptr,
-         "Bob hello there"},
-        {"whisper mode with a name alone",
-         "/w ",
-         "Bob",
+         "Bartholomewsmith1 hello there"},
+        {"whisper mode with a name alone", "/w ", "Bob", false, {}, {"Bob"}, {}, nullptr, "Bob"},
+        {"shout mode stores the whole line",
+         "/s ",
+         "hi all",
          false,
-         {ChatRequest("Bob")},
-         {"Bob"},
-         {kUnknown},
+         {Payload(8, 30, ChannelText("hi all"))},
+         {"hi all"},
+         {},
          nullptr,
-         "Bob"},
-        {"party mode stores the whole line",
-         "/p ",
+         "hi all"},
+        {"a mode whose command no row takes sends the line too",
+         "/zz ",
          "hi all",
          false,
          {ChatRequest("hi all")},

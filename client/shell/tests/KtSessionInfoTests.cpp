@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -126,6 +128,31 @@ TEST(KtSessionInfo, GameClockRunsOnTheFrameClockFromTheLastServerTime) {
     EXPECT_EQ(kSession.GetServerMinute(), 0);
     EXPECT_EQ(kSession.GetServerSecond(), 0);
     EXPECT_FLOAT_EQ(kSession.GetTimeOfGameDay(), 0.0f);
+
+    // An override time or a day length without bounds leaves the game day where it stood.
+    const struct {
+        const char* m_pcName;
+        float m_fDayLength;
+        float m_fOverrideTime;
+    } akUnbounded[] = {
+        {"an infinite override time", 14400.0f, std::numeric_limits<float>::infinity()},
+        {"an override time that is no number", 14400.0f, std::nanf("")},
+        {"an infinite day", std::numeric_limits<float>::infinity(), 100.0f},
+    };
+    for (const auto& kCase : akUnbounded) {
+        SCOPED_TRACE(kCase.m_pcName);
+        kSession.Reset();
+        kSession.SetServerTime(2, 10, 30, 0.0f);
+        kSession.SetDayLength(kCase.m_fDayLength);
+        kSession.SetClockOverride(true);
+        kSession.SetOverrideTime(kCase.m_fOverrideTime);
+        kSession.UpdateGameClock(5.0f);
+        EXPECT_FLOAT_EQ(kSession.GetTimeOfGameDay(), 7830.0f);
+        EXPECT_EQ(kSession.GetServerHour(), 2);
+        EXPECT_EQ(kSession.GetServerMinute(), 10);
+        EXPECT_EQ(kSession.GetServerSecond(), 30);
+    }
+    kSession.Reset();
 
     // A longer day keeps the hour of the server.
     kSession.SetDayLength(86400.0f);
