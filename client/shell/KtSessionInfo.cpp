@@ -80,10 +80,15 @@ void KtSessionInfo::Reset() {
     m_fTimeOfGameDay = 0.0f;
     m_fDayLength = kDefaultDayLength;
     SetTokenFile(nullptr);
+    SetAdminNotice(nullptr);
 }
 
 void KtSessionInfo::SetTokenFile(const char* pcPath) {
     m_kTokenFile = pcPath != nullptr && pcPath[0] != '\0' ? pcPath : kDefaultTokenFile;
+}
+
+void KtSessionInfo::SetAdminNotice(const char* pcText) {
+    m_kAdminNotice = pcText != nullptr && pcText[0] != '\0' ? pcText : kDefaultAdminNotice;
 }
 
 void KtSessionInfo::SetZoneServerAddress(const char* pcText) {
