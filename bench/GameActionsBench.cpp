@@ -22,6 +22,7 @@
 
 #include "bench/QuietRenderer.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -227,9 +228,11 @@ void BM_ApproachCharWalledIn(benchmark::State& kState) {
     kState.counters["us_per_call"] = kElapsed.count() / dIterations;
     kState.counters["goal_us"] = 200;
     kState.counters["cells"] = kSearchCells;
-    // Every call refused the walk: one line each, the destination kept.
-    if (kGame.GetSystemMessages().size() != static_cast<std::size_t>(kState.iterations()) + 1 ||
-        !(kWorld.Player().GetMoveGoal() == kKept)) {
+    // Every call refused the walk: one line each (the record keeps the newest), the
+    // destination kept.
+    const std::size_t uiLines = std::min(static_cast<std::size_t>(kState.iterations()) + 1,
+                                         GameFrameWork::kChatLineRecordSize);
+    if (kGame.GetSystemMessages().size() != uiLines || !(kWorld.Player().GetMoveGoal() == kKept)) {
         kState.SkipWithError("a call found a free cell or did not refuse the walk");
     }
     World::GetInstance().ClearBlockBitmap();

@@ -37,8 +37,6 @@ namespace fuzz_entered_game {
 
 using Bytes = std::vector<std::uint8_t>;
 
-// The system-message lines an entered framework gathers before a fresh one takes its place.
-inline constexpr std::size_t kMostSystemMessages = 20000;
 // How long a peer waits for what the client sent.
 inline constexpr int kArrivalWaitMs = 5000;
 
@@ -238,10 +236,6 @@ struct EnteredGame {
                     EventTreeNode::GetRoot().RemoveChild(pkNode);
                 }
             }
-        }
-        if (m_spGame->GetSystemMessages().size() > kMostSystemMessages) {
-            Leave();
-            Enter();
         }
     }
 };

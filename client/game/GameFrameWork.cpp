@@ -10,6 +10,7 @@
 #include "client/characters/Portrait.h"
 #include "client/game/AccountBlocks.h"
 #include "client/game/GameCursorHook.h"
+#include "client/game/HintState.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DisplayText.h"
@@ -68,6 +69,7 @@ GameFrameWork::GameFrameWork() {
 }
 
 GameFrameWork::~GameFrameWork() {
+    GetHintFlags().ForgetFrameWork(this);
     DestroyGameWindows();
     delete m_pkCollisionSet;
     m_pkCollisionSet = nullptr;
@@ -78,7 +80,7 @@ KtFrameWork* GameFrameWork::Create() {
 }
 
 void GameFrameWork::AddSystemMessage(const char* pcText) {
-    m_kSystemMessages.emplace_back(pcText != nullptr ? pcText : "");
+    AddChatLine(ChatLineWindow::SystemMessages, kChatSystem, pcText);
 }
 
 bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
@@ -89,6 +91,8 @@ bool GameFrameWork::Enter(const KtFrameWorkMessage*) {
     if (!AttachConnections()) {
         return false;
     }
+    // The beginner hints report their quest steps through the framework the player is in.
+    GetHintFlags().SetFrameWork(this);
     BindDefaultHotkeys();
     // The name plates take the layout of the player's option.
     HeadUpTextManager::GetInstance().SetNamePlateLayout(GetSystemOptionBlock().m_ucNamePanel3D);

@@ -12,14 +12,19 @@
 // be applied again (set by the option windows and by this framework). The other play of the
 // game, its windows and most framework messages come with the game's own parts.
 
+#include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <list>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "client/game/ChatHistory.h"
 #include "client/game/GameWindowClasses.h"
+#include "client/game/HintState.h"
 #include "client/game/MoveState.h"
+#include "client/services/CheckedFormat.h"
 #include "client/services/KtKeyActionMap.h"
 #include "client/services/Name12.h"
 #include "client/services/Name16.h"
@@ -139,13 +144,144 @@ public:
     std::uint8_t GetEscapeArmed() const { return m_bEscapeArmed; }
     void SetEscapeArmed(std::uint8_t ucArmed) { m_bEscapeArmed = ucArmed; }
 
-    // AddSystemMessage
-    //   Appends the text (null reads as empty) as a line of the system-message display.
-    void AddSystemMessage(const char* pcText);
+    // ---- Chat input and chat lines (GameChat*.cpp) ----
+
+    // The windows a finished chat line is written to. Until the chat windows exist, each line
+    // goes to the line record instead, one entry per window: the tabbed window (one entry for
+    // all its tabs), its extra box, the system-message window.
+    enum class ChatLineWindow : std::uint8_t { Tabbed, TabbedExtra, SystemMessages };
+    struct ChatLineRecord {
+        ChatLineWindow m_eWindow;
+        std::uint32_t m_uiCategory;
+        std::string m_kText;
+    };
+    // The line record keeps the newest entries only.
+    static constexpr std::size_t kChatLineRecordSize = 100;
+    // Each formatted line is built in a buffer of this size (cut at 255 bytes).
+    static constexpr std::size_t kChatLineSize = 256;
+    // The categories of the chat lines.
+    static constexpr std::uint32_t kChatOwn = 1;
+    static constexpr std::uint32_t kChatShout = 2;
+    static constexpr std::uint32_t kChatSystem = 4;
+    static constexpr std::uint32_t kChatWhisper = 8;
+    static constexpr std::uint32_t kChatParty = 0x10;
+    static constexpr std::uint32_t kChatGuild = 0x20;
+    static constexpr std::uint32_t kChatNotice = 0x80;
+    static constexpr std::uint32_t kChatInfo = 0x100;
+    static constexpr std::uint32_t kChatOthers = 0x200;
+    static constexpr std::uint32_t kChatFlagged = 0x400;
+    static constexpr std::uint32_t kChatShoutTabbed = 0x800;
+    static constexpr std::uint32_t kChatFlaggedWhisper = 0x100A;
+    static constexpr std::uint32_t kChatAcademy = 0x1000;
+    // The text shown for a '/' line no command knows.
+    static constexpr std::uint32_t kUnknownCommandText = 0x28597396;
+    // The framework messages that forward to the player character's fade.
+    static constexpr std::uint32_t kStopMainCharFadeMessage = 34;
+    static constexpr std::uint32_t kStartMainCharFadeMessage = 35;
+    static constexpr std::uint32_t kStartMainCharFadeReversedMessage = 36;
+    // The hint-state entry that opening the inventory delivers.
+    static constexpr std::uint32_t kInventoryHintEntry = 8;
 
     // GetSystemMessages
-    //   The lines of the system-message display, oldest first.
-    const std::vector<std::string>& GetSystemMessages() const { return m_kSystemMessages; }
+    //   The line record: the newest kChatLineRecordSize entries, oldest first.
+    const std::deque<ChatLineRecord>& GetSystemMessages() const { return m_kChatLines; }
+
+    // AddSystemMessage
+    //   The text unchanged (null reads as empty) to the system-message window, category 4.
+    void AddSystemMessage(const char* pcText);
+
+    // AddSystemMessageFormat
+    //   The format filled with the arguments (FormatDisplayText: a format whose conversions do
+    //   not match them stands as it is) into kChatLineSize bytes, then AddSystemMessage. The
+    //   finished text is never used as a format again.
+    template <class... Args>
+    void AddSystemMessageFormat(const char* pcFormat, Args... args) {
+        char acLine[kChatLineSize];
+        FormatDisplayText(acLine, sizeof(acLine), pcFormat, args...);
+        AddSystemMessage(acLine);
+    }
+
+    // AddInfoMessage / AddNoticeMessage
+    //   The text to the system-message window as an information line (0x100); a notice (0x80)
+    //   to the tabbed window's extra box and the system-message window.
+    void AddInfoMessage(const char* pcText);
+    void AddNoticeMessage(const char* pcText);
+
+    // AddOwnChatLine / AddOthersChatLine
+    //   An ordinary chat line, the player's own (1) or another player's (0x200), to the tabbed
+    //   and system-message windows; nothing while chat is hidden (IsChatHidden).
+    void AddOwnChatLine(const char* pcLine);
+    void AddOthersChatLine(const char* pcLine);
+
+    // AddOwnFlaggedChatLine / AddOthersFlaggedChatLine
+    //   A chat line with the server's flag bit 0, to the tabbed window only (0x400), also while
+    //   chat is hidden.
+    void AddOwnFlaggedChatLine(const char* pcLine);
+    void AddOthersFlaggedChatLine(const char* pcLine);
+
+    // AddPartyChatLine / AddGuildChatLine / AddAcademyChatLine
+    //   "%s : %s" with the speaker's name: party (0x10) and guild (0x20) chat to both windows,
+    //   academy chat (0x1000) to the tabbed window; nothing while chat is hidden.
+    void AddPartyChatLine(const Name16& kName, const char* pcText);
+    void AddGuildChatLine(const Name16& kName, const char* pcText);
+    void AddAcademyChatLine(const Name16& kName, const char* pcText);
+
+    // AddWhisperFromLine / AddWhisperToLine / AddFlaggedWhisperFromLine
+    //   "[From %s] : %s" or "[To %s] : %s" to both windows, 8 (0x100A for the flagged received
+    //   whisper, also while chat is hidden), the partner first stored as the last whisper
+    //   partner. Nothing at all, the partner kept, while whispers are refused (the WisRej
+    //   option); the first two add nothing while chat is hidden either.
+    void AddWhisperFromLine(const Name16& kName, const char* pcText);
+    void AddWhisperToLine(const Name16& kName, const char* pcText);
+    void AddFlaggedWhisperFromLine(const Name16& kName, const char* pcText);
+
+    // AddShoutLine / AddShoutLineTabbed
+    //   "[%s] : %s": a shout (2) to both windows, nothing while chat is hidden; the tabbed
+    //   window's second kind (0x800) to the tabbed window only, also while chat is hidden.
+    void AddShoutLine(const Name16& kName, const char* pcText);
+    void AddShoutLineTabbed(const Name16& kName, const char* pcText);
+
+    // IsChatHidden
+    //   Whether the player character holds an abnormal state of kind 337 (its chat-hiding
+    //   counter is above 0); false without a character.
+    static bool IsChatHidden();
+
+    // AreWhispersRefused
+    //   Whether the system option that refuses whispers (WisRej) is on.
+    static bool AreWhispersRefused();
+
+    // GetWhisperRecall / GetChatHistory
+    //   The whisper-partner memory and the input history; they live as long as the framework.
+    WhisperRecall& GetWhisperRecall() { return m_kWhisperRecall; }
+    ChatHistory& GetChatHistory() { return m_kChatHistory; }
+
+    // GetLastWhisperLine
+    //   The last entered line that began with "/w" or "/W" (cut to 1023 bytes), null before one.
+    const char* GetLastWhisperLine() const {
+        return m_bLastWhisperValid != 0 ? m_acLastWhisper : nullptr;
+    }
+
+    // OnChatInput
+    //   A line the player entered (the chat windows on Enter, the action window to run an
+    //   action), with the chat mode's command prefix or null: the whisper line remembered,
+    //   trailing blanks removed in place, then the slander-filtered line run as a '/' command,
+    //   a '$' command (administrators) or sent as chat (the emotion filter asked for its emotes
+    //   first, except for '%', '&', '*' and '$' lines), stored in the history unless it repeats
+    //   the last entry. Blank lines do nothing. pvReserved is not used.
+    void OnChatInput(char* pcText, const char* pcModePrefix, void* pvReserved);
+
+    // ProcessSlashCommand / ProcessAdminCommand
+    //   A '/' command or an administrator's '$' command, after its first byte; true when a
+    //   command took it (GameSlashCommands.cpp, GameAdminCommands.cpp).
+    bool ProcessSlashCommand(const char* pcCommand);
+    bool ProcessAdminCommand(const char* pcCommand);
+
+    // StopMainCharFade / StartMainCharFade / StartMainCharFadeReversed
+    //   Framework messages 34 to 36: when the player character's scene node is a fade node, its
+    //   fade stops, or starts at the character's time forward or reversed; else nothing.
+    static void StopMainCharFade();
+    static void StartMainCharFade();
+    static void StartMainCharFadeReversed();
 
     // Enter
     //   The start message is not used. In order: the connections (AttachConnections), the name
@@ -2256,6 +2392,12 @@ private:
     NiPoint3 m_kNpcWinOrigin;
     char m_acLastWhisper[kLastWhisperSize] = {};
     std::uint8_t m_bLastWhisperValid = 0;
+    std::deque<ChatLineRecord> m_kChatLines;
+    ChatHistory m_kChatHistory;
+    WhisperRecall m_kWhisperRecall;
+    // AddChatLine
+    //   One entry of the line record, the oldest dropped beyond kChatLineRecordSize.
+    void AddChatLine(ChatLineWindow eWindow, std::uint32_t uiCategory, const char* pcText);
     NiRefPtr<KtGameConnection> m_spZoneConnection;
     NiRefPtr<KtGameConnection> m_spWorldConnection;
     bool m_bLeavingToSelect = false;
@@ -2443,11 +2585,10 @@ private:
     AttendCheckWin* m_pkAttendCheckWin = nullptr;
 
     // What the game's parts still to come stand in for: the counted requests, the casting bar
-    // of the window factory, the system-message lines and the last announcement.
+    // of the window factory and the last announcement.
     std::uint32_t m_uiPlayGuideHides = 0;
     std::uint32_t m_uiMapChangeHides = 0;
     CastingBarWin* m_pkCastingBarWin = nullptr;
-    std::vector<std::string> m_kSystemMessages;
     // The shared tooltips this framework made (their globals are cleared with them), the
     // world drop window, the application's flag of a changed screen size and whether the
     // window set is made (from CreateGameWindows to DestroyGameWindows).

@@ -9,6 +9,7 @@
 #include "client/characters/ItemRepairWin.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/HintState.h"
 #include "client/game/base/EventTreeNode.h"
 #include "client/services/GameEvent.h"
 #include "client/services/OptionSettings.h"
@@ -74,6 +75,7 @@ void GameFrameWork::Update(float fTime) {
     UpdateAutoLoot();
     World& kWorld = World::GetInstance();
     kWorld.Update(fTime);
+    GetHintQueue().Update(fTime);
     // Sound hears from the player's character, or from the camera without one.
     NiCamera* pkCamera = kWorld.GetMainCamera();
     NiAVObject* pkListener = pkCamera;

@@ -90,6 +90,15 @@ std::uint32_t GameFrameWork::OnFrameWorkMessage(std::uint32_t uiMessage, std::ui
     case kTargetSelfMessage:
         TargetSelf();
         return 1;
+    case kStopMainCharFadeMessage:
+        StopMainCharFade();
+        return 1;
+    case kStartMainCharFadeMessage:
+        StartMainCharFade();
+        return 1;
+    case kStartMainCharFadeReversedMessage:
+        StartMainCharFadeReversed();
+        return 1;
     case kFirstEmptyMessage:
     case kFirstEmptyMessage + 1:
     case kFirstEmptyMessage + 2:

@@ -15,6 +15,7 @@
 #include "client/characters/ItemNameIndex.h"
 #include "client/characters/LookRows.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/HintState.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/CheckedFormat.h"
 #include "client/services/DisplayText.h"
@@ -106,8 +107,8 @@ void GameFrameWork::ToggleInventoryWinByKey() {
 }
 
 void GameFrameWork::OpenInventoryWin() {
-    // The hint state's inventory entry is delivered here once the chat input's hint state
-    // exists, and beginner tip 4 offered once the beginner-tip window does.
+    GetHintFlags().Deliver(kInventoryHintEntry);
+    // Beginner tip 4 is offered here once the beginner-tip window exists.
     ShowWin(m_pkInventoryWin);
 }
 

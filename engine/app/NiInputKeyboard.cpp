@@ -63,6 +63,15 @@ bool NiInputKeyboard::KeyWasReleased(std::uint32_t uiKey) const {
            TestBit(m_aucPrevious, uiKey);
 }
 
+bool NiInputKeyboard::AnyKeyIsDown() const {
+    for (std::uint32_t uiKey = 1; uiKey < KEY_TOTAL_COUNT; uiKey++) {
+        if (TestBit(m_aucCurrent, uiKey)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 std::uint32_t NiInputKeyboard::UpdateDevice() {
     SavePreviousState();
     return 0;

@@ -18,6 +18,7 @@ public:
     enum KeyCode : std::uint32_t {
         KEY_NOKEY = 0,
         KEY_ESCAPE = 0x01,
+        KEY_BACK = 0x0E,
         KEY_TAB = 0x0F,
         KEY_Q = 0x10,
         KEY_LCONTROL = 29,
@@ -28,6 +29,8 @@ public:
         KEY_OEM_102 = 84,
         KEY_RCONTROL = 107,
         KEY_RMENU = 118,
+        KEY_UP = 121,
+        KEY_DOWN = 126,
         KEY_LWIN = 130,
         KEY_RWIN = 131,
         KEY_MEDIASELECT = 144,
@@ -65,6 +68,10 @@ public:
     bool KeyIsDown(std::uint32_t uiKey) const;
     bool KeyWasPressed(std::uint32_t uiKey) const;
     bool KeyWasReleased(std::uint32_t uiKey) const;
+
+    // AnyKeyIsDown
+    //   Whether any key (1 and above) is down now.
+    bool AnyKeyIsDown() const;
 
     bool GetCapsLock() const { return m_bCapsLock; }
     const std::uint8_t* GetCurrentKeys() const { return m_aucCurrent; }

@@ -489,7 +489,7 @@ TEST_F(GameActMoveTest, MountsCastingAndResults) {
         Send(kCase.usCommand, Writer().U16(kCase.usCode).Get());
         ASSERT_EQ(m_kGame.GetSystemMessages().size(), uiTexts + (kCase.pcText ? 1 : 0));
         if (kCase.pcText != nullptr) {
-            EXPECT_EQ(m_kGame.GetSystemMessages().back(), kExpected);
+            EXPECT_EQ(m_kGame.GetSystemMessages().back().m_kText, kExpected);
         }
     }
 

@@ -12,6 +12,7 @@
 #include "client/characters/Char.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GamePickTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "engine/core/math/NiPoint3.h"
@@ -135,7 +136,7 @@ TEST_F(GameCommandTest, AllOffsetsWalledInRefuseTheWalk) {
     m_kPlayer.SetMoveDestination(NiPoint3(1.0f, 2.0f, 0.0f));
     RunOnPeers({}, {}, [&](GameFrameWork& rkGame) {
         rkGame.ApproachChar(&kMonster, 49.0f, 0);
-        EXPECT_EQ(rkGame.GetSystemMessages(),
+        EXPECT_EQ(game_chat_test::LineTexts(rkGame),
                   std::vector<std::string>{game_pick_test::kBlockedLine});
     });
     EXPECT_EQ(m_kPlayer.GetMoveGoal(), NiPoint3(1.0f, 2.0f, 0.0f)) << "no new destination";

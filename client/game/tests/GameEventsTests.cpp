@@ -17,6 +17,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/game/tests/GameWindowsTestSupport.h"
 #include "client/services/DisplayText.h"
@@ -173,7 +174,7 @@ TEST_F(GameEventsTest, PreparedRequestsGoOnTheirConnectionsAndTheZoneOneWaitsOnS
             rkGame.OnWindowEvent(GameFrameWork::kEventPreparedWorld, nullptr, nullptr);
             ASSERT_EQ(rkGame.GetSystemMessages().size(), kCase.m_uiLines);
             if (kCase.m_uiLines != 0) {
-                EXPECT_EQ(rkGame.GetSystemMessages()[0], kRefused);
+                EXPECT_EQ(rkGame.GetSystemMessages()[0].m_kText, kRefused);
             }
         });
     }
@@ -191,7 +192,7 @@ TEST_F(GameEventsTest, TextEventsAddTheirLinesAndOtherEventsChangeNothing) {
         for (const std::uint32_t uiCode : {0u, 13u, 15u, 21u, 26u, 37u, 53u, 75u, 0xFFFFFFFFu}) {
             rkGame.OnWindowEvent(uiCode, &uiValue, nullptr);
         }
-        EXPECT_EQ(rkGame.GetSystemMessages(),
+        EXPECT_EQ(game_chat_test::LineTexts(rkGame),
                   (std::vector<std::string>{"You found a coin", "The gate opens"}));
         EXPECT_FALSE(rkGame.IsLeavingToSelect());
     });

@@ -22,6 +22,7 @@
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/ServerClock.h"
+#include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/game/tests/GameSettingsTestSupport.h"
 #include "client/services/ClientDirectories.h"
@@ -124,7 +125,7 @@ protected:
         EXPECT_EQ((m_kGame.*pfnHandler)(static_cast<std::uint32_t>(kBody.size()), kBody.data()),
                   kBody.size())
             << "the whole body is consumed";
-        const std::vector<std::string>& kAll = m_kGame.GetSystemMessages();
+        const std::vector<std::string> kAll = game_chat_test::LineTexts(m_kGame);
         return std::vector<std::string>(kAll.begin() + static_cast<std::ptrdiff_t>(uiBefore),
                                         kAll.end());
     }
@@ -320,7 +321,8 @@ TEST_F(GameFrameWorkConnectionTest, MonsterAnnouncementsFindTheFirstRowOfTheInde
         EXPECT_EQ((kGame.*kCase.pfnHandler)(static_cast<std::uint32_t>(kCase.kBody.size()),
                                             kCase.kBody.data()),
                   kCase.kBody.size());
-        EXPECT_EQ(kGame.GetSystemMessages(), Lines{}) << "announcements are no system messages";
+        EXPECT_EQ(game_chat_test::LineTexts(kGame), Lines{})
+            << "announcements are no system messages";
         if (kCase.pcExpected == nullptr) {
             EXPECT_EQ(kGame.GetAnnounceCount(), 0u);
             continue;

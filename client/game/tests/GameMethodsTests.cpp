@@ -19,6 +19,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/game/tests/GameWindowsTestSupport.h"
 #include "client/services/DataTableHolders.h"
@@ -167,7 +168,7 @@ TEST_F(GameMethodsTest, TheWalkRunSwitchTurnsWalkingIntoRunningAndBackWhenThePla
             EXPECT_EQ(m_kPlayer.GetMoveFlags(), 0u);
             const bool bTold =
                 kCase.m_bSwitches && kCase.m_ucLevel < GameFrameWork::kWalkModeWinLevel;
-            EXPECT_EQ(rkGame.GetSystemMessages(),
+            EXPECT_EQ(game_chat_test::LineTexts(rkGame),
                       bTold ? std::vector<std::string>{kWalkLine} : std::vector<std::string>{});
         });
     }

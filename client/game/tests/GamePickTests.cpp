@@ -12,6 +12,7 @@
 #include "client/characters/GroundItemManager.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GamePickTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/world/World.h"
@@ -34,7 +35,7 @@ TEST_F(GamePickTest, AHandleOf65535IsNeverTargetedAndTheRefusalShowsOnce) {
         EXPECT_FALSE(rkGame.SelectTarget(&kNoHandle));
         EXPECT_FALSE(rkGame.SelectTarget(&kNoHandle));
         EXPECT_FALSE(rkGame.SelectTarget(nullptr));
-        EXPECT_EQ(rkGame.GetSystemMessages(),
+        EXPECT_EQ(game_chat_test::LineTexts(rkGame),
                   std::vector<std::string>{game_pick_test::kRefusedLine});
     });
     EXPECT_EQ(m_kPlayer.m_pTargetChar, nullptr);
@@ -145,7 +146,7 @@ TEST_F(GamePickTest, AWalkIsRefusedOnABlockedPointInAHouseStateAndWhenDead) {
             if (kCase.m_pcLine != nullptr) {
                 kLines.emplace_back(kCase.m_pcLine);
             }
-            EXPECT_EQ(rkGame.GetSystemMessages(), kLines);
+            EXPECT_EQ(game_chat_test::LineTexts(rkGame), kLines);
         });
         EXPECT_EQ(m_kPlayer.m_uiCommand, 0u);
     }
@@ -163,7 +164,8 @@ TEST_F(GamePickTest, APickUpGoesOutUnlessTheLookGlowsOrTheItemIsUnknown) {
     m_kPlayer.m_kLook.SetGlowFlag(true);
     RunOnPeers({}, {}, [&](GameFrameWork& rkGame) {
         rkGame.PickUpGroundItem(&kMoney);
-        EXPECT_EQ(rkGame.GetSystemMessages(), std::vector<std::string>{game_pick_test::kGlowLine});
+        EXPECT_EQ(game_chat_test::LineTexts(rkGame),
+                  std::vector<std::string>{game_pick_test::kGlowLine});
     });
     m_kPlayer.m_kLook.SetGlowFlag(false);
 }

@@ -16,6 +16,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/windows/status/CastingBarWin.h"
@@ -307,7 +308,8 @@ TEST_F(GameRequestItemTest, RefusedRequestsSendAndStageNothing) {
             const std::uint8_t ucPending = g_kInventory.GetPickUpPending();
             EXPECT_FALSE(kCase.m_kSend(rkGame));
             if (kCase.m_pcLine != nullptr) {
-                EXPECT_EQ(rkGame.GetSystemMessages(), std::vector<std::string>{kCase.m_pcLine});
+                EXPECT_EQ(game_chat_test::LineTexts(rkGame),
+                          std::vector<std::string>{kCase.m_pcLine});
             } else {
                 EXPECT_TRUE(rkGame.GetSystemMessages().empty());
             }

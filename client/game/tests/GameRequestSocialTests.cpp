@@ -20,6 +20,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
@@ -460,7 +461,8 @@ TEST_F(GameRequestSocialTest, EachSenderLaysOutItsBody) {
         RunOnPeers(kCase.m_kZone, kCase.m_kWorld, [&](GameFrameWork& rkGame) {
             EXPECT_TRUE(kCase.m_kSend(rkGame));
             if (kCase.m_pcLine != nullptr) {
-                EXPECT_EQ(rkGame.GetSystemMessages(), std::vector<std::string>{kCase.m_pcLine});
+                EXPECT_EQ(game_chat_test::LineTexts(rkGame),
+                          std::vector<std::string>{kCase.m_pcLine});
             } else {
                 EXPECT_TRUE(rkGame.GetSystemMessages().empty());
             }
@@ -541,7 +543,8 @@ TEST_F(GameRequestSocialTest, RefusedRequestsSendAndStageNothing) {
             kCase.m_kArrange(rkGame);
             EXPECT_FALSE(kCase.m_kSend(rkGame));
             if (kCase.m_pcLine != nullptr) {
-                EXPECT_EQ(rkGame.GetSystemMessages(), std::vector<std::string>{kCase.m_pcLine});
+                EXPECT_EQ(game_chat_test::LineTexts(rkGame),
+                          std::vector<std::string>{kCase.m_pcLine});
             } else {
                 EXPECT_TRUE(rkGame.GetSystemMessages().empty());
             }
@@ -616,7 +619,8 @@ TEST_F(GameRequestSocialTest, ThePrivateStoreOpensOnlyStandingStillAndSendsThePo
             if (bOpens) {
                 EXPECT_TRUE(rkGame.GetSystemMessages().empty());
             } else {
-                EXPECT_EQ(rkGame.GetSystemMessages(), std::vector<std::string>{kCase.m_pcLine});
+                EXPECT_EQ(game_chat_test::LineTexts(rkGame),
+                          std::vector<std::string>{kCase.m_pcLine});
             }
             EXPECT_EQ(rkGame.GetMoveState().m_aucFlags[6], 0u) << "auto-run is off either way";
             EXPECT_EQ(rkGame.GetFollowChar(), nullptr);

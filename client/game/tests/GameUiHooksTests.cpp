@@ -203,8 +203,8 @@ TEST_F(GameUiHooksFrameWorkTest, SystemMessagesAndTheCancelRequestReachTheGameFr
     GetGameHooks().AddSystemMessage("You cannot cancel this.");
     GetGameHooks().AddSystemMessage(nullptr);
     ASSERT_EQ(m_pkGame->GetSystemMessages().size(), 2u);
-    EXPECT_EQ(m_pkGame->GetSystemMessages()[0], "You cannot cancel this.");
-    EXPECT_EQ(m_pkGame->GetSystemMessages()[1], "");
+    EXPECT_EQ(m_pkGame->GetSystemMessages()[0].m_kText, "You cannot cancel this.");
+    EXPECT_EQ(m_pkGame->GetSystemMessages()[1].m_kText, "");
 
     EXPECT_FALSE(m_pkGame->SendBattleRequest84(7)) << "no zone connection";
     KtNetManager& kNet = KtNetManager::GetInstance();

@@ -111,6 +111,35 @@ TEST_F(KeyboardTest, ScanCodeWithoutKeyCodeChangesNoRealKey) {
     EXPECT_EQ(spKeyboard->GetModifiers(), 0u);
 }
 
+TEST_F(KeyboardTest, AnyKeyIsDownSeesEveryKeyButTheNoKeyBit) {
+    NiRefPtr<NiInputDI8Keyboard> spKeyboard = MakeKeyboard();
+    EXPECT_FALSE(spKeyboard->AnyKeyIsDown());
+    dinput8::SetKey(0x54, true); // no key code: only key 0's bit
+    spKeyboard->UpdateDevice();
+    EXPECT_FALSE(spKeyboard->AnyKeyIsDown());
+    dinput8::SetKey(0x54, false);
+    // The chat keys by their engine codes: Backspace, Up, Down, and the last key code.
+    const struct {
+        BYTE m_ucScan;
+        std::uint32_t m_uiKey;
+    } akCases[] = {{DIK_BACK, NiInputKeyboard::KEY_BACK},
+                   {DIK_UP, NiInputKeyboard::KEY_UP},
+                   {DIK_DOWN, NiInputKeyboard::KEY_DOWN},
+                   {DIK_MEDIASELECT, NiInputKeyboard::KEY_MEDIASELECT}};
+    for (const auto& kCase : akCases) {
+        dinput8::SetKey(kCase.m_ucScan, true);
+        spKeyboard->UpdateDevice();
+        EXPECT_TRUE(spKeyboard->AnyKeyIsDown()) << kCase.m_uiKey;
+        EXPECT_TRUE(spKeyboard->KeyWasPressed(kCase.m_uiKey)) << kCase.m_uiKey;
+        const std::uint8_t* pucKeys = spKeyboard->GetCurrentKeys();
+        EXPECT_TRUE((pucKeys[kCase.m_uiKey >> 3] >> (kCase.m_uiKey & 7)) & 1) << kCase.m_uiKey;
+        dinput8::SetKey(kCase.m_ucScan, false);
+        spKeyboard->UpdateDevice();
+        EXPECT_FALSE(spKeyboard->AnyKeyIsDown()) << kCase.m_uiKey;
+        EXPECT_TRUE(spKeyboard->KeyWasReleased(kCase.m_uiKey)) << kCase.m_uiKey;
+    }
+}
+
 TEST(NiInputDI8KeyboardTable, ScanCodesToKeyCodes) {
     std::uint8_t aucTable[256];
     NiInputDI8Keyboard::BuildKeyTable(aucTable);

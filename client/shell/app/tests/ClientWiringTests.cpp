@@ -441,7 +441,7 @@ TEST_F(ClientWiringTest, TheCharactersSystemMessagesReachTheGameFramework) {
     ASSERT_NE(kManager.RegisterFrameWork(pkGame), 0u);
     AddSystemMessage("The costume is mended.");
     ASSERT_EQ(pkGame->GetSystemMessages().size(), 1u);
-    EXPECT_EQ(pkGame->GetSystemMessages()[0], "The costume is mended.");
+    EXPECT_EQ(pkGame->GetSystemMessages()[0].m_kText, "The costume is mended.");
     // The manager deletes the frameworks it holds.
     kManager.Shutdown();
     kManager.RunCommands();
