@@ -222,9 +222,12 @@ std::uint32_t GameFrameWork::OnActWhisper(std::uint32_t uiLength, const std::uin
     } else {
         AddWhisperFromLine(kSender, acText);
     }
-    // 3-4.
+    // 3-4. Before any whisper was shown (whispers refused from the start) there is no partner
+    // to recall.
     AddRecentWhisperName(kSender);
-    GetWhisperRecall().AddPartner(g_kLastWhisperPartner);
+    if (!g_kLastWhisperPartner.IsEmpty()) {
+        GetWhisperRecall().AddPartner(g_kLastWhisperPartner);
+    }
     // 5. The signal of a new whisper comes with the tabbed chat window's whisper view.
     return uiLength;
 }

@@ -27,6 +27,7 @@
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/DataTableHolders.h"
+#include "client/services/OptionSettings.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -301,6 +302,22 @@ TEST_F(GameActChatTest, AWhisperIsShownAndItsSenderRemembered) {
         EXPECT_EQ(kGame.GetWhisperRecall().GetPartners(), std::vector<std::string>{"Rowena"});
         g_kLastWhisperPartner = Name16();
     }
+}
+
+TEST_F(GameActChatTest, RefusedWhispersShowNothingAndKeepTheLastPartner) {
+    SystemOptionBlock& kOptions = GetSystemOptionBlock();
+    const std::uint8_t ucBefore = kOptions.m_ucWisRej;
+    kOptions.m_ucWisRej = 1;
+    // No whisper shown yet: no partner to recall.
+    EXPECT_TRUE(Send(13, FlaggedNameBody(Name("Rowena"), 0, 4, "psst")).empty());
+    EXPECT_TRUE(m_kGame.GetWhisperRecall().GetPartners().empty());
+    EXPECT_TRUE(g_kLastWhisperPartner.IsEmpty());
+    // With a partner from before, that partner is recalled again, not the refused sender.
+    g_kLastWhisperPartner = Name16("Brenna");
+    EXPECT_TRUE(Send(13, FlaggedNameBody(Name("Rowena"), 0, 4, "psst")).empty());
+    EXPECT_EQ(m_kGame.GetWhisperRecall().GetPartners(), std::vector<std::string>{"Brenna"});
+    EXPECT_EQ(g_kLastWhisperPartner, Name16("Brenna"));
+    kOptions.m_ucWisRej = ucBefore;
 }
 
 TEST_F(GameActChatTest, ASentWhisperIsShownToItsReceiver) {
