@@ -70,6 +70,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterConnectionCases(kTable);
         RegisterItemWindowCases(kTable);
         RegisterActCases(kTable);
+        RegisterActChatCases(kTable);
         return kTable;
     }();
     return s_kTable;

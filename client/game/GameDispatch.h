@@ -88,7 +88,9 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterConnectionCases: departments 2 and 3 (connection housekeeping and logout).
 //   RegisterItemWindowCases: the item windows' answers the framework hands over (12/14).
 //   RegisterActCases: department 8's act messages (movement, actions, house mode, mounts).
+//   RegisterActChatCases: department 8's chat, whispers, shouts and notices.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
 void RegisterActCases(GameDispatchTable& rkTable);
+void RegisterActChatCases(GameDispatchTable& rkTable);

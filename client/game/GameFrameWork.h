@@ -2318,6 +2318,61 @@ public:
     //   per-frame update then ends stages 2 and 4). False without such a controller.
     static bool IsMoverLandingOver(const Char* pkChar, float fTime);
 
+    // ---- Act messages: chat, whispers, shouts and notices (GameActChat.cpp) ----
+    // The department-8 communication handlers of the message table: each takes the body length
+    // and the body, reads every field within the body and answers the whole length as
+    // consumed. Texts are copied into zeroed buffers and terminated; a stated text length
+    // beyond the body drops the message with one trace line. Until the block list comes with
+    // its window, no speaker is blocked.
+
+    // OnActChat (8/2)
+    //   u16 speaker handle, u8 length, u8 flags (bit 1: in the chat windows; bit 0: flagged),
+    //   the text. A speaker not held is asked for (FindCharOrRequest) and the line dropped; a
+    //   length of 0 or above 128 drops it. "[name] : text" goes with bit 1 to the own or
+    //   others' (flagged) chat line by the speaker's handle; the text stands in a balloon over
+    //   the speaker in any case.
+    std::uint32_t OnActChat(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActWhisper (8/13)
+    //   Name16 sender, u8 flags (bit 0: flagged), u8 length (above 128: 128), the text: the
+    //   whisper line from the sender, the sender among the recent whisper names and the last
+    //   whisper partner among the recalled ones.
+    std::uint32_t OnActWhisper(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActWhisperFailed (8/14)
+    //   u16 code: 3945, 3946 and 3948 shown as a system message, any other code nothing.
+    std::uint32_t OnActWhisperFailed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActWhisperSent (8/15)
+    //   Name16 receiver, u8 length (above 128: 128), the text: the whisper line to the receiver.
+    std::uint32_t OnActWhisperSent(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActNotice (8/17)
+    //   u8 length (0: nothing), the text. The administrator notice (KtSessionInfo::GetAdminNotice)
+    //   sets the administrator flag while this client's own query is pending (IsAdminQueryPending);
+    //   any notice ends the query. The text formatted into the notice display text is announced in
+    //   colour kAnnounceColour and added as a notice line.
+    std::uint32_t OnActNotice(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActPartyChat (8/21)
+    //   Name16 speaker, u8 length (above 128: 128), the text: the party chat line.
+    std::uint32_t OnActPartyChat(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActPartyChatFailed (8/22)
+    //   u16 code: 1984 nothing, 1985 and any other code each a text of its own.
+    std::uint32_t OnActPartyChatFailed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnActShout (8/31)
+    //   Name16 shouter (a monster shout, flag bit 1: its first two bytes are the MobInfo id),
+    //   u8 flags, u8 length (0 or above 128: nothing), the text. A monster's "[name] : text"
+    //   goes to every chat window with category 2 (nothing for an id without a row); a player's to
+    //   the (bit 0: tabbed) shout line. The text stands in a balloon over the character of that
+    //   name when one is known.
+    std::uint32_t OnActShout(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // StartAdminQuery / IsAdminQueryPending
+    //   This client's "&adminlevel" query went out at framework time fTime; it stays pending
+    //   until the first notice after it or kAdminQueryWait seconds.
+    void StartAdminQuery(float fTime);
+    bool IsAdminQueryPending(float fTime) const;
+
+    static constexpr float kAdminQueryWait = 10.0f;
+    // The longest chat text.
+    static constexpr std::uint32_t kChatTextLimit = 128;
+
     // ---- Act messages: movement, actions, house mode and mounts (GameActMessages*.cpp) ----
     // The department-8 handlers of the message table: each takes the body length and the body
     // and answers the whole length as consumed. Characters are found by their u16 handle; a
@@ -2454,6 +2509,8 @@ private:
     KtWin* m_apkOperatorWins[kOperatorWinCount] = {}; // not owned
     std::uint8_t m_bHouseFlag = 0;
     std::uint8_t m_bAdmin = 0;
+    std::uint8_t m_bAdminQueryPending = 0;
+    float m_fAdminQueryTime = 0.0f;
     Resolution m_akResolution[kResolutionCount];
     NiRefPtr<KtKeyActionMap> m_spKeyActionMap;
     NiPoint3 m_kRayOrigin;

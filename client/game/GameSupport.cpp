@@ -246,9 +246,13 @@ void GameFrameWork::OnWorldReady() {
     // 5. The first requests after arrival.
     SendKingdomQuest27(false);
     SendMapReady();
-    // 6. The administrator flag is set again by the answer for administrators.
+    // 6. The administrator flag is set again by the answer for administrators, while the query
+    // is pending.
     m_bAdmin = 0;
-    SendChat(kAdminLevelLine);
+    m_bAdminQueryPending = 0;
+    if (SendChat(kAdminLevelLine)) {
+        StartAdminQuery(GetFrameClock().m_fCurrent);
+    }
     // 7.
     if (GetPartyStateValue() != 0) {
         SendPartyRequest72();

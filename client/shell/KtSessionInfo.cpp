@@ -88,6 +88,7 @@ void KtSessionInfo::Reset() {
     m_fPreviousBaseTime = 0.0f;
     m_fPreviousDayLength = kDefaultDayLength;
     SetTokenFile(nullptr);
+    SetAdminNotice(nullptr);
 }
 
 void KtSessionInfo::KeepClockBase() {
@@ -103,6 +104,10 @@ void KtSessionInfo::SetClockBase(float fReading, float fFrameTime) {
 
 void KtSessionInfo::SetTokenFile(const char* pcPath) {
     m_kTokenFile = pcPath != nullptr && pcPath[0] != '\0' ? pcPath : kDefaultTokenFile;
+}
+
+void KtSessionInfo::SetAdminNotice(const char* pcText) {
+    m_kAdminNotice = pcText != nullptr && pcText[0] != '\0' ? pcText : kDefaultAdminNotice;
 }
 
 void KtSessionInfo::SetZoneServerAddress(const char* pcText) {

@@ -39,6 +39,8 @@ public:
     static constexpr std::uint32_t kDefaultLoginServerPort = 9010;
     // The file whose first line is the launcher token, in the client folder unless changed.
     static constexpr const char* kDefaultTokenFile = "Token.txt";
+    // The server notice that names an administrator, unless changed.
+    static constexpr const char* kDefaultAdminNotice = "Staff grade at 900";
     // The most characters of the token taken from the token file.
     static constexpr std::size_t kTokenFileLength = 64;
     // The bytes of one world entry in the world list message.
@@ -73,6 +75,12 @@ public:
     //   "Token.txt" in the client folder.
     void SetTokenFile(const char* pcPath);
     const char* GetTokenFile() const { return m_kTokenFile.c_str(); }
+
+    // SetAdminNotice / GetAdminNotice
+    //   The whole notice text that answers this client's administrator query for an
+    //   administrator; null or empty puts back kDefaultAdminNotice.
+    void SetAdminNotice(const char* pcText);
+    const char* GetAdminNotice() const { return m_kAdminNotice.c_str(); }
 
     // ReadLauncherToken
     //   Takes the launcher token: first at most 64 characters of the token file's first line
@@ -227,4 +235,5 @@ private:
     float m_fPreviousDayLength;
     std::vector<KtWorldEntry> m_kWorlds;
     std::string m_kTokenFile;
+    std::string m_kAdminNotice;
 };

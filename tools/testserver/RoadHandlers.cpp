@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/testserver/RoadRecords.h"
+#include "tools/testserver/road/ChatAnswers.h"
 #include "tools/testserver/road/GameRequests.h"
 #include "tools/testserver/road/GameStateMessages.h"
 #include "tools/testserver/road/MoveAnswers.h"
@@ -16,6 +17,8 @@ namespace {
 // The zone's chat line: a length byte, then the text.
 constexpr std::uint8_t kChatDepartment = 8;
 constexpr std::uint16_t kChatCommand = 1;
+// The world manager's whisper: the receiver's name, a length byte, then the text.
+constexpr std::uint16_t kWhisperCommand = 12;
 
 // One world login of the run: its account, handle and the slot its connection selected.
 struct RoadPick {
@@ -36,6 +39,17 @@ struct RoadRun {
             }
         }
         return nullptr;
+    }
+
+    // SelectedName
+    //   The name of the character the pick's connection selected; empty before a selection.
+    static std::string SelectedName(const RoadPick& kPick) {
+        if (kPick.pkAccount == nullptr || kPick.iSelectedSlot < 0) {
+            return {};
+        }
+        const TestCharacter* pkCharacter = TestAccounts::FindCharacter(
+            *kPick.pkAccount, static_cast<std::uint8_t>(kPick.iSelectedSlot));
+        return pkCharacter != nullptr ? pkCharacter->kName : std::string();
     }
 
     RoadPick& PickFor(TestAccount* pkAccount, std::uint16_t usHandle) {
@@ -106,6 +120,45 @@ bool TakeResult(TestServerContext& kContext, const RoadResult& kResult) {
     return true;
 }
 
+// AnswerWhisper
+//   The whisper of the sender's pick: to a character of the sender's own account both 8/15 and
+//   8/13 go back to the sender; to the character another online account selected, 8/13 goes
+//   to that account's world-manager connection and 8/15 back; any other name gets 8/14 3945.
+void AnswerWhisper(RoadRun& kRun, TestServerContext& kContext, const RoadPick& kSender,
+                   std::span<const std::uint8_t> kBody) {
+    const std::optional<WhisperRequest> kRequest = ReadWhisperRequest(kBody);
+    if (!kRequest) {
+        return; // the layout check has refused it already
+    }
+    const std::string kSenderName = RoadRun::SelectedName(kSender);
+    const auto Send = [&](const ServerReply& kReply) {
+        kContext.Reply(kReply.department, kReply.command, kReply.body);
+    };
+    for (const TestCharacter& kCharacter : kSender.pkAccount->kCharacters) {
+        if (kCharacter.kName == kRequest->kReceiver) {
+            kContext.Note("whisper " + kSenderName + " > " + kRequest->kReceiver + " (own)");
+            Send(MakeWhisperSent(kRequest->kReceiver, kRequest->kText));
+            Send(MakeWhisperReceived(kSenderName, kRequest->kText));
+            return;
+        }
+    }
+    for (const RoadPick& kPick : kRun.kPicks) {
+        if (kPick.pkAccount == kSender.pkAccount || kRequest->kReceiver.empty() ||
+            RoadRun::SelectedName(kPick) != kRequest->kReceiver) {
+            continue;
+        }
+        const ServerReply kReceived = MakeWhisperReceived(kSenderName, kRequest->kText);
+        if (kContext.SendToOtherAccount(kPick.pkAccount, kWorldManagerListeners,
+                                        kReceived.department, kReceived.command, kReceived.body)) {
+            kContext.Note("whisper " + kSenderName + " > " + kRequest->kReceiver);
+            Send(MakeWhisperSent(kRequest->kReceiver, kRequest->kText));
+            return;
+        }
+    }
+    kContext.Note("whisper " + kSenderName + " > " + kRequest->kReceiver + ": nobody");
+    Send(MakeWhisperFailed(kWhisperUnknownNameCode));
+}
+
 bool HandleWorldManager(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepartment,
                         std::uint16_t usCommand, std::span<const std::uint8_t> kBody) {
     TestAccounts& kAccounts = kContext.GetAccounts();
@@ -145,7 +198,12 @@ bool HandleWorldManager(RoadRun& kRun, TestServerContext& kContext, std::uint8_t
         StoreRoadAccount(kRoad, *pkAccount);
         kPick.iSelectedSlot = kRoad.selectedSlot;
     }
-    return TakeResult(kContext, kResult);
+    const bool bTaken = TakeResult(kContext, kResult);
+    if (kResult.outcome == RoadOutcome::Handled && ucDepartment == kChatDepartment &&
+        usCommand == kWhisperCommand) {
+        AnswerWhisper(kRun, kContext, kPick, kBody);
+    }
+    return bTaken;
 }
 
 bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepartment,
@@ -184,6 +242,14 @@ bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepar
         if (kResult.outcome == RoadOutcome::Handled && ucDepartment == kChatDepartment &&
             usCommand == kChatCommand) {
             kContext.Note("chat " + std::string(kBody.begin() + 1, kBody.end()));
+            // Echoed to the speaker, or the notices of the administrator query.
+            if (pkZone->pkAccount != nullptr) {
+                std::vector<ServerReply> kAnswers = AnswerChatLine(
+                    pkZone->kAccount.characterHandle, pkZone->pkAccount->bAdministrator, kBody);
+                for (ServerReply& kAnswer : kAnswers) {
+                    kResult.replies.push_back(std::move(kAnswer));
+                }
+            }
         }
         // The player's walk, run and stop requests are answered with its move or placement.
         if (kResult.outcome == RoadOutcome::Handled && pkZone->pkAccount != nullptr) {

@@ -7,7 +7,9 @@
 // finds the character; character and coupon changes go into the server's accounts for the run
 // and every later connection sees them. In the game the zone server sends the latency probe and
 // the clock (GameStateMessages.h); the probe the client stamps goes on from the zone connection
-// to the account's world-manager connection.
+// to the account's world-manager connection. Chat lines are echoed to their speaker and the
+// administrator query is answered by account; a whisper on the world manager reaches one of the
+// sender's own characters or the one another online account selected (ChatAnswers.h).
 
 #include <optional>
 

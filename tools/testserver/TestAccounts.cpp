@@ -170,6 +170,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     if (kKey == "mainchardata") {
         return ParseMainCharDataSize(kWords, kReason);
     }
+    if (kKey == "administrator") {
+        return ParseAdministrator(kWords, kReason);
+    }
     kReason = "unknown key '" + std::string(kKey) + "'";
     return false;
 }
@@ -347,6 +350,20 @@ bool TestAccounts::ParseMainCharDataSize(const std::vector<std::string_view>& kW
         return false;
     }
     m_kAccounts.back().uiMainCharDataSize = uiLength;
+    return true;
+}
+
+bool TestAccounts::ParseAdministrator(const std::vector<std::string_view>& kWords,
+                                      std::string& kReason) {
+    if (kWords.size() != 1) {
+        kReason = "administrator takes no words";
+        return false;
+    }
+    if (m_kAccounts.empty()) {
+        kReason = "administrator before any account";
+        return false;
+    }
+    m_kAccounts.back().bAdministrator = true;
     return true;
 }
 

@@ -65,6 +65,8 @@ struct TestAccount {
     // The length of the zone login's main-character message (4/73) the account's characters
     // get: its layout's own, or another one a test asks for.
     std::size_t uiMainCharDataSize = MainCharZoneData::kSize;
+    // An administrator: its "&adminlevel" chat line is answered with the staff notice alone.
+    bool bAdministrator = false;
 };
 
 // One world of the world list.
@@ -188,6 +190,11 @@ private:
     // ParseMainCharDataSize
     //   A "mainchardata LENGTH" line (0-255) for the account read last; false with the reason.
     bool ParseMainCharDataSize(const std::vector<std::string_view>& kWords, std::string& kReason);
+
+    // ParseAdministrator
+    //   An "administrator" line (no further words) for the account read last; false with the
+    //   reason.
+    bool ParseAdministrator(const std::vector<std::string_view>& kWords, std::string& kReason);
 
     // ParseCoupon
     //   A "coupon TIER ITEM COUNT" line for the account read last; false with the reason.

@@ -68,6 +68,19 @@ public:
         m_kServer.Send(*pkTarget, MakePayload(ucDepartment, usCommand, kBody), uiHoldMs);
         return true;
     }
+    bool SendToOtherAccount(const TestAccount* pkAccount,
+                            std::span<const ServerListener> kListeners, std::uint8_t ucDepartment,
+                            std::uint16_t usCommand, std::span<const std::uint8_t> kBody) override {
+        ServerConnection* pkTarget =
+            pkAccount == m_kConnection.pkAccount
+                ? nullptr
+                : m_kServer.FindAccountConnection(&m_kConnection, pkAccount, kListeners);
+        if (pkTarget == nullptr) {
+            return false;
+        }
+        m_kServer.Send(*pkTarget, MakePayload(ucDepartment, usCommand, kBody));
+        return true;
+    }
     void Note(std::string_view kText) override {
         m_kServer.Log(std::string(GetListenerName(m_kConnection.eListener)) + " " +
                       std::string(kText));
@@ -222,13 +235,18 @@ void TestServer::RunDrops() {
 
 ServerConnection* TestServer::FindAccountConnection(const ServerConnection& kFrom,
                                                     std::span<const ServerListener> kListeners) {
-    if (kFrom.pkAccount == nullptr) {
+    return FindAccountConnection(&kFrom, kFrom.pkAccount, kListeners);
+}
+
+ServerConnection* TestServer::FindAccountConnection(const ServerConnection* pkSkip,
+                                                    const TestAccount* pkAccount,
+                                                    std::span<const ServerListener> kListeners) {
+    if (pkAccount == nullptr) {
         return nullptr;
     }
     for (auto it = m_kConnections.rbegin(); it != m_kConnections.rend(); ++it) {
         ServerConnection& kConnection = **it;
-        if (&kConnection == &kFrom || kConnection.bClosed ||
-            kConnection.pkAccount != kFrom.pkAccount) {
+        if (&kConnection == pkSkip || kConnection.bClosed || kConnection.pkAccount != pkAccount) {
             continue;
         }
         if (std::find(kListeners.begin(), kListeners.end(), kConnection.eListener) !=

@@ -56,6 +56,15 @@ public:
                                std::uint8_t ucDepartment, std::uint16_t usCommand,
                                std::span<const std::uint8_t> kBody, std::uint32_t uiHoldMs) = 0;
 
+    // SendToOtherAccount
+    //   SendToAccount for the connections of another account (not this connection's): the
+    //   newest open connection of one of the listeners tied to pkAccount; false, nothing sent,
+    //   when pkAccount is null or has no such connection open.
+    virtual bool SendToOtherAccount(const TestAccount* pkAccount,
+                                    std::span<const ServerListener> kListeners,
+                                    std::uint8_t ucDepartment, std::uint16_t usCommand,
+                                    std::span<const std::uint8_t> kBody) = 0;
+
     // Note
     //   Logs "<listener> <text>" for this connection.
     virtual void Note(std::string_view kText) = 0;
@@ -179,6 +188,9 @@ private:
     void NotifyDuplicates(const ServerConnection& kConnection, TestAccount* pkAccount);
     void Send(ServerConnection& kConnection, ServerPayload kPayload, std::uint32_t uiHoldMs = 0);
     ServerConnection* FindAccountConnection(const ServerConnection& kFrom,
+                                            std::span<const ServerListener> kListeners);
+    ServerConnection* FindAccountConnection(const ServerConnection* pkSkip,
+                                            const TestAccount* pkAccount,
                                             std::span<const ServerListener> kListeners);
     void RunDrops();
     void SendHeartbeat(ServerConnection& kConnection);

@@ -104,6 +104,12 @@ Bytes AreaEffect() {
     return Join({U16(1), U16(0), U16(1), U32(100), U32(100), Bytes(2, 0)});
 }
 
+// Text
+//   The text's bytes, without a terminator.
+Bytes Text(const std::string& kText) {
+    return Bytes(kText.begin(), kText.end());
+}
+
 // How a seed's body meets its case: whole (a handler or inline case takes it), dropped (shorter
 // than the case's least body) or ignored (a consume-and-ignore case).
 enum class Reach { WHOLE, DROPPED, IGNORED };
@@ -189,6 +195,38 @@ const std::vector<Seed>& Seeds() {
          Join({U16(1), U16(80), Bytes{0, 200}, U32(100), U32(100)})},
         {"game-8-113-route-failed.bin", 8, 113, U16(1)},
         {"game-8-114-sequence-pair.bin", 8, 114, Join({Bytes{0}, U16(1), U32(123456)})},
+        // The chat, whisper, shout and notice messages of department 8, each once with a stated
+        // text length beyond the body (the line is dropped, the body still consumed).
+        {"game-8-2-chat.bin", 8, 2, Join({U16(1), Bytes{5, 2}, Text("hello")})},
+        {"game-8-2-chat-player-flagged.bin", 8, 2, Join({U16(2), Bytes{5, 3}, Text("hello")})},
+        {"game-8-2-chat-balloon-only.bin", 8, 2, Join({U16(1), Bytes{2, 0}, Text("hi")})},
+        {"game-8-2-chat-past-end.bin", 8, 2, Join({U16(1), Bytes{40, 2}, Text("short")})},
+        {"game-8-13-whisper.bin", 8, 13, Join({Field("Rowena", 16), Bytes{0, 4}, Text("psst")})},
+        {"game-8-13-whisper-cut.bin", 8, 13,
+         Join({Field("Rowena", 16), Bytes{1, 200}, Bytes(200, 'w')})},
+        {"game-8-13-whisper-past-end.bin", 8, 13,
+         Join({Field("Rowena", 16), Bytes{0, 40}, Text("short")})},
+        {"game-8-14-whisper-failed.bin", 8, 14, U16(3945)},
+        {"game-8-14-whisper-failed-table-2.bin", 8, 14, U16(3948)},
+        {"game-8-14-whisper-failed-silent.bin", 8, 14, U16(3947)},
+        {"game-8-15-whisper-sent.bin", 8, 15, Join({Field("Rowena", 16), Bytes{5}, Text("hello")})},
+        {"game-8-15-whisper-sent-past-end.bin", 8, 15,
+         Join({Field("Rowena", 16), Bytes{40}, Text("short")})},
+        {"game-8-17-notice.bin", 8, 17, Join({Bytes{18}, Text("Staff grade at 900")})},
+        {"game-8-17-notice-empty.bin", 8, 17, Bytes{0}},
+        {"game-8-17-notice-past-end.bin", 8, 17, Join({Bytes{200}, Text("short")})},
+        {"game-8-21-party.bin", 8, 21, Join({Field("Brenna", 16), Bytes{5}, Text("to me")})},
+        {"game-8-21-party-past-end.bin", 8, 21,
+         Join({Field("Brenna", 16), Bytes{40}, Text("short")})},
+        {"game-8-22-party-failed.bin", 8, 22, U16(1985)},
+        {"game-8-22-party-failed-other.bin", 8, 22, U16(7)},
+        {"game-8-31-shout.bin", 8, 31, Join({Field("Char1", 16), Bytes{0, 3}, Text("hey")})},
+        {"game-8-31-shout-tabbed-unnamed.bin", 8, 31,
+         Join({Bytes(16, 0), Bytes{1, 3}, Text("hey")})},
+        {"game-8-31-monster-shout.bin", 8, 31,
+         Join({U16(1), Bytes(14, 0), Bytes{2, 4}, Text("RAWR")})},
+        {"game-8-31-shout-past-end.bin", 8, 31,
+         Join({Field("Char1", 16), Bytes{0, 40}, Text("short")})},
         // The inline cases.
         {"game-2-18-time-check.bin", 2, 18, Bytes{1, 2, 3}},
         {"game-3-21-select-done.bin", 3, 21, Bytes{1, 2}},

@@ -28,6 +28,7 @@ character 0 Aldric 12 85010203 Harbor 0 0
 coupon 0 5001 2
 coupon 5 5006 1
 account TOKEN-B other
+administrator
 character 1 Taken 3 85000000 Harbor 0 0
 )";
 
@@ -131,7 +132,8 @@ protected:
     //   The world manager's login, the first character chosen and the zone login of "Aldric"
     //   up to its 6/2; the character's handle. Fatal failures where a step does not come.
     void EnterZone(TestClient& kLogin, TestClient& kWorld, TestClient& kZone,
-                   std::uint16_t& usHandle);
+                   std::uint16_t& usHandle, std::string_view kToken = "TOKEN-A",
+                   std::uint8_t ucSlot = 0, std::string_view kName = "Aldric");
 };
 
 // department/command of a message, for comparing.
@@ -140,15 +142,16 @@ std::string Id(const ClientMessage& kMessage) {
 }
 
 void RoadTest::EnterZone(TestClient& kLogin, TestClient& kWorld, TestClient& kZone,
-                         std::uint16_t& usHandle) {
-    const ClientMessage kList = EnterWorldManager(kLogin, kWorld);
+                         std::uint16_t& usHandle, std::string_view kToken, std::uint8_t ucSlot,
+                         std::string_view kName) {
+    const ClientMessage kList = EnterWorldManager(kLogin, kWorld, kToken);
     ASSERT_EQ(Id(kList), "3/20");
     usHandle = U16At(kList.kBody, 0);
-    kWorld.Send(4, 1, {0});
+    kWorld.Send(4, 1, {ucSlot});
     ASSERT_EQ(Id(kWorld.Receive()), "4/3");
     ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
     ASSERT_TRUE(kZone.ReceiveSeed());
-    kZone.Send(6, 1, ZoneLoginBody(usHandle, "Aldric", Digests{}));
+    kZone.Send(6, 1, ZoneLoginBody(usHandle, kName, Digests{}));
     ClientMessage kMessage;
     do {
         kMessage = kZone.Receive();
@@ -466,6 +469,130 @@ TEST_F(RoadTest, InTheGameTheZoneAnswersThePlayersRunWalkAndStop) {
     const ClientMessage kPlaced = kZone.Receive();
     ASSERT_EQ(Id(kPlaced), "8/27");
     EXPECT_EQ(kPlaced.kBody, kStop);
+}
+
+// ReceiveAct
+//   The next department-8 message, past the others (the clock, the probes).
+ClientMessage ReceiveAct(TestClient& kClient) {
+    ClientMessage kMessage;
+    do {
+        kMessage = kClient.Receive();
+    } while (kMessage.iResult > 0 && kMessage.ucDepartment != 8);
+    return kMessage;
+}
+
+Bytes LineBody(std::string_view kText) {
+    Bytes kBody = {static_cast<std::uint8_t>(kText.size())};
+    kBody.insert(kBody.end(), kText.begin(), kText.end());
+    return kBody;
+}
+
+TEST_F(RoadTest, InTheGameChatIsEchoedAndTheAdministratorQueryAnsweredByAccount) {
+    ASSERT_TRUE(StartRoad());
+    TestClient kLogin;
+    TestClient kWorld;
+    TestClient kZone;
+    std::uint16_t usHandle = 0;
+    EnterZone(kLogin, kWorld, kZone, usHandle);
+    if (HasFatalFailure()) {
+        return;
+    }
+    TestClient kStaffLogin;
+    TestClient kStaffWorld;
+    TestClient kStaffZone;
+    std::uint16_t usStaffHandle = 0;
+    EnterZone(kStaffLogin, kStaffWorld, kStaffZone, usStaffHandle, "TOKEN-B", 1, "Taken");
+    if (HasFatalFailure()) {
+        return;
+    }
+
+    kZone.Send(8, 1, LineBody("good morning"));
+    const ClientMessage kEcho = ReceiveAct(kZone);
+    ASSERT_EQ(Id(kEcho), "8/2");
+    EXPECT_EQ(U16At(kEcho.kBody, 0), usHandle);
+    ASSERT_EQ(kEcho.kBody.size(), 4u + 12);
+    EXPECT_EQ(kEcho.kBody[2], 12);
+    EXPECT_EQ(kEcho.kBody[3], 2) << "shown in the chat windows";
+    EXPECT_EQ(TextAt(kEcho.kBody, 4, 12), "good morning");
+    EXPECT_TRUE(m_kServer.WaitForLine("zone0 > 8/2 16"));
+
+    // The query: the plain account an ordinary notice first, the administrator the staff notice
+    // alone; neither is echoed.
+    const struct {
+        TestClient* pkZone;
+        std::vector<std::string> kNotices;
+    } kCases[] = {
+        {&kZone, {"Welcome to the test server", "Staff grade at 900"}},
+        {&kStaffZone, {"Staff grade at 900"}},
+    };
+    for (const auto& kCase : kCases) {
+        kCase.pkZone->Send(8, 1, LineBody("&adminlevel"));
+        for (const std::string& kNotice : kCase.kNotices) {
+            const ClientMessage kMessage = ReceiveAct(*kCase.pkZone);
+            ASSERT_EQ(Id(kMessage), "8/17");
+            EXPECT_EQ(TextAt(kMessage.kBody, 1, kMessage.kBody.size() - 1), kNotice);
+            EXPECT_EQ(kMessage.kBody[0], kNotice.size());
+        }
+        EXPECT_EQ(kCase.pkZone->Receive(200).iResult, 0) << "nothing more, no echo";
+    }
+    EXPECT_TRUE(m_kServer.WaitForLine("zone0 chat &adminlevel"));
+    EXPECT_TRUE(m_kServer.WaitForLine("zone0 > 8/17 19"));
+}
+
+TEST_F(RoadTest, AWhisperReachesOneselfAnotherOnlinePlayerOrFailsFor3945) {
+    ASSERT_TRUE(StartRoad());
+    TestClient kLogin;
+    TestClient kWorld;
+    TestClient kZone;
+    std::uint16_t usHandle = 0;
+    EnterZone(kLogin, kWorld, kZone, usHandle);
+    if (HasFatalFailure()) {
+        return;
+    }
+    TestClient kOtherLogin;
+    TestClient kOtherWorld;
+    TestClient kOtherZone;
+    std::uint16_t usOtherHandle = 0;
+    EnterZone(kOtherLogin, kOtherWorld, kOtherZone, usOtherHandle, "TOKEN-B", 1, "Taken");
+    if (HasFatalFailure()) {
+        return;
+    }
+    const auto Whisper = [](std::string_view kName, std::string_view kText) {
+        Bytes kBody = Name16(kName);
+        const Bytes kLine = LineBody(kText);
+        kBody.insert(kBody.end(), kLine.begin(), kLine.end());
+        return kBody;
+    };
+
+    // To oneself: the sent echo and the whisper itself, both on the world manager.
+    kWorld.Send(8, 12, Whisper("Aldric", "note to self"));
+    ClientMessage kMessage = ReceiveAct(kWorld);
+    ASSERT_EQ(Id(kMessage), "8/15");
+    EXPECT_EQ(TextAt(kMessage.kBody, 0, 16), "Aldric");
+    EXPECT_EQ(kMessage.kBody.size(), 16u + 1 + 12);
+    kMessage = ReceiveAct(kWorld);
+    ASSERT_EQ(Id(kMessage), "8/13");
+    EXPECT_EQ(TextAt(kMessage.kBody, 0, 16), "Aldric");
+    EXPECT_EQ(kMessage.kBody[16], 0);
+    EXPECT_EQ(TextAt(kMessage.kBody, 18, 12), "note to self");
+    EXPECT_TRUE(m_kServer.WaitForLine("worldmgr whisper Aldric > Aldric (own)"));
+
+    // To the other account's character: the whisper there, the sent echo here.
+    kWorld.Send(8, 12, Whisper("Taken", "hi"));
+    kMessage = ReceiveAct(kWorld);
+    ASSERT_EQ(Id(kMessage), "8/15");
+    EXPECT_EQ(TextAt(kMessage.kBody, 0, 16), "Taken");
+    kMessage = ReceiveAct(kOtherWorld);
+    ASSERT_EQ(Id(kMessage), "8/13");
+    EXPECT_EQ(TextAt(kMessage.kBody, 0, 16), "Aldric");
+    EXPECT_EQ(TextAt(kMessage.kBody, 18, 2), "hi");
+
+    // A name nobody has.
+    kWorld.Send(8, 12, Whisper("Nobody", "hello?"));
+    kMessage = ReceiveAct(kWorld);
+    ASSERT_EQ(Id(kMessage), "8/14");
+    EXPECT_EQ(U16At(kMessage.kBody, 0), 3945);
+    EXPECT_TRUE(m_kServer.WaitForLine("worldmgr > 8/14 2"));
 }
 
 } // namespace

@@ -35,6 +35,12 @@ TEST(TestAccountsTest, TheShippedFileReadsWhole) {
     EXPECT_EQ(pkAccount->akCoupons[1].usItemId, 0xFFFF);
     ASSERT_NE(kAccounts.FindByToken("TESTTOKEN0002"), nullptr);
     EXPECT_TRUE(kAccounts.FindByToken("TESTTOKEN0002")->kName.empty());
+    EXPECT_FALSE(pkAccount->bAdministrator);
+    TestAccount* pkWarden = kAccounts.FindByToken("TESTTOKEN0003");
+    ASSERT_NE(pkWarden, nullptr);
+    EXPECT_TRUE(pkWarden->bAdministrator);
+    ASSERT_EQ(pkWarden->kCharacters.size(), 1u);
+    EXPECT_EQ(pkWarden->kCharacters[0].kName, "Wardell");
 }
 
 TEST(TestAccountsTest, BadLinesAreRefusedWithTheirNumber) {
@@ -105,6 +111,18 @@ TEST(TestAccountsTest, AWorldRefusalBelongsToTheLastAccount) {
                             "account T a\nworldrefusal 65536\n", "account T a\nworldrefusal\n",
                             "account T a\nworldrefusal 1 2\n"};
     for (const char* pcText : apcBad) {
+        TestAccounts kOther;
+        EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
+    }
+}
+
+TEST(TestAccountsTest, AnAdministratorMarkBelongsToTheLastAccount) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(kAccounts.Parse("account T a\naccount U b\nadministrator\n", kError)) << kError;
+    EXPECT_FALSE(kAccounts.FindByToken("T")->bAdministrator);
+    EXPECT_TRUE(kAccounts.FindByToken("U")->bAdministrator);
+    for (const char* pcText : {"administrator\n", "account T a\nadministrator 1\n"}) {
         TestAccounts kOther;
         EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
     }
