@@ -31,6 +31,7 @@
 #include "client/windows/status/CharInfoWin.h"
 #include "client/windows/status/InventoryWin.h"
 #include "client/world/World.h"
+#include "client/world/headup/HeadUpTextManager.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/scene/NiCamera.h"
 #include "engine/renderer/dx9/NiDX9Renderer.h"
@@ -431,9 +432,69 @@ DriveResult Select(GameRoadRun& kRun) {
     return {};
 }
 
+// HasChatLine
+//   Whether the framework's line record holds the text for the system-message window with
+//   the category.
+bool HasChatLine(const GameFrameWork& rkGame, std::uint32_t uiCategory, const std::string& kText) {
+    for (const GameFrameWork::ChatLineRecord& rkLine : rkGame.GetSystemMessages()) {
+        if (rkLine.m_eWindow == GameFrameWork::ChatLineWindow::SystemMessages &&
+            rkLine.m_uiCategory == uiCategory && rkLine.m_kText == kText) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Say
+//   The line handed to the chat entry as the chat input line hands it over.
+void Say(GameFrameWork& rkGame, const std::string& kLine) {
+    std::vector<char> kBuffer(kLine.begin(), kLine.end());
+    kBuffer.push_back('\0');
+    rkGame.OnChatInput(kBuffer.data(), nullptr, nullptr);
+}
+
+DriveResult Chat(GameRoadRun& kRun) {
+    RoadDriver& kDriver = kRun.kDriver;
+    GameFrameWork* pkGame = FindGame();
+    if (pkGame == nullptr || g_PKMAINCHAR == nullptr) {
+        return DriveResult::Fail("no game framework or player's character");
+    }
+    const std::string kName = g_PKMAINCHAR->GetName();
+    // A line, its echo as the player's own chat line and its balloon over the player.
+    Say(*pkGame, "Well met, traveller!");
+    DriveResult kStep = WaitForLines(kRun, {"zone0 chat Well met, traveller!"});
+    if (!kStep) {
+        return kStep;
+    }
+    const std::string kOwnLine = "[" + kName + "] : Well met, traveller!";
+    if (!kDriver.RunUntil([&] { return HasChatLine(*pkGame, 1, kOwnLine); })) {
+        return DriveResult::Fail("the echo of the line never came: " + kOwnLine);
+    }
+    if (HeadUpTextManager::GetInstance().FindChatBalloon(g_PKMAINCHAR->GetHandle()) == nullptr) {
+        return DriveResult::Fail("no balloon over the player");
+    }
+    // A whisper to oneself: sent, then received.
+    Say(*pkGame, "/w " + kName + " psst");
+    const std::string kWhisperNote = "worldmgr whisper " + kName + " > " + kName + " (own)";
+    kStep = WaitForLines(kRun, {kWhisperNote.c_str()});
+    if (!kStep) {
+        return kStep;
+    }
+    const std::string kFrom = "[From " + kName + "] : psst";
+    if (!kDriver.RunUntil([&] { return HasChatLine(*pkGame, 8, kFrom); })) {
+        return DriveResult::Fail("the whisper to oneself never came back: " + kFrom);
+    }
+    if (!HasChatLine(*pkGame, 8, "[To " + kName + "] : psst")) {
+        return DriveResult::Fail("the sent whisper has no line");
+    }
+    kDriver.RunFrames(2);
+    return {};
+}
+
 constexpr GameRoadStep kSteps[] = {
-    {"enter", &Enter}, {"stamps", &Stamps},      {"stand", &Stand}, {"return", &Return},
-    {"walk", &Walk},   {"drop-zone", &DropZone}, {"keys", &Keys},   {"select", &Select},
+    {"enter", &Enter},   {"stamps", &Stamps}, {"stand", &Stand},
+    {"return", &Return}, {"walk", &Walk},     {"drop-zone", &DropZone},
+    {"keys", &Keys},     {"select", &Select}, {"chat", &Chat},
 };
 
 // The reason's first line; a driver's reason may carry the server's log after it.

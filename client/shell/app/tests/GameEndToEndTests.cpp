@@ -39,6 +39,8 @@
 #include "client/windows/status/CharInfoWin.h"
 #include "client/windows/status/InventoryWin.h"
 #include "client/world/World.h"
+#include "client/world/headup/ChatBalloon.h"
+#include "client/world/headup/HeadUpTextManager.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
@@ -68,8 +70,8 @@ protected:
     // EnterGame
     //   ReachGame (with the extra fault lines), with the zone connection's dispatch, which the
     //   zone login paused, taken over by the game.
-    void EnterGame(const std::vector<std::string>& kFaults = {}) {
-        ReachGame(kFaults);
+    void EnterGame(const std::vector<std::string>& kFaults = {}, const char* pcToken = kToken) {
+        ReachGame(kFaults, pcToken);
         if (HasFatalFailure()) {
             return;
         }
@@ -454,5 +456,171 @@ TEST_F(GameEndToEndTest, TheWindowKeysF1AndEscapeActAndMessage240LeavesForCharac
         << "not back in character select";
     EXPECT_EQ(RefusedLines(), "");
 }
+
+// HasLine
+//   Whether the framework's line record holds the text for the window with the category.
+bool HasLine(const GameFrameWork& rkGame, GameFrameWork::ChatLineWindow eWindow,
+             std::uint32_t uiCategory, std::string_view kText) {
+    for (const GameFrameWork::ChatLineRecord& rkLine : rkGame.GetSystemMessages()) {
+        if (rkLine.m_eWindow == eWindow && rkLine.m_uiCategory == uiCategory &&
+            rkLine.m_kText == kText) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// HasLineContaining
+//   Whether a line of the record holds the text anywhere.
+bool HasLineContaining(const GameFrameWork& rkGame, std::string_view kText) {
+    for (const GameFrameWork::ChatLineRecord& rkLine : rkGame.GetSystemMessages()) {
+        if (rkLine.m_kText.find(kText) != std::string::npos) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Say
+//   The line handed to the chat entry as the chat input line hands it over, in a buffer of
+//   its own that the entry may trim.
+void Say(GameFrameWork& rkGame, const std::string& kLine, const char* pcModePrefix = nullptr) {
+    std::vector<char> kBuffer(kLine.begin(), kLine.end());
+    kBuffer.push_back('\0');
+    rkGame.OnChatInput(kBuffer.data(), pcModePrefix, nullptr);
+}
+
+// The test server's administrator account (tools/testserver/accounts.txt).
+constexpr const char* kAdministratorToken = "TESTTOKEN0003";
+// The test server's first account, a plain one.
+constexpr const char* kPlainToken = "TESTTOKEN0001";
+// The text of the whisper failure 3945 (nobody of that name).
+constexpr std::uint32_t kWhisperNobodyText = 0x4CB87A75;
+// The staff notice the test server answers the administrator query with.
+constexpr const char* kStaffNotice = "Staff grade at 900";
+
+TEST_F(GameEndToEndTest, AChatLineComesBackWithItsBalloonAndWhispersGoBothWays) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilServerLine("zone0 chat &adminlevel"));
+    GameFrameWork* pkGame = Game();
+    ASSERT_NE(pkGame, nullptr);
+    ASSERT_NE(g_PKMAINCHAR, nullptr);
+    const std::string kName = g_PKMAINCHAR->GetName();
+    RunUntil([] { return false; }, 3);
+    d3d9test::RgbaImage kBefore;
+    ASSERT_TRUE(BackBuffer(kBefore));
+
+    // The line goes out as 8/1; the server's 8/2 brings it back as the player's own chat line
+    // with its balloon over the player, which the next frame draws.
+    Say(*pkGame, "Well met, traveller!   ");
+    ASSERT_TRUE(RunUntilServerLine("zone0 chat Well met, traveller!"));
+    const std::string kOwnLine = "[" + kName + "] : Well met, traveller!";
+    ASSERT_TRUE(RunUntil([&] {
+        return HasLine(*pkGame, GameFrameWork::ChatLineWindow::SystemMessages, 1, kOwnLine);
+    })) << "the echo's line";
+    EXPECT_TRUE(HasLine(*pkGame, GameFrameWork::ChatLineWindow::Tabbed, 1, kOwnLine));
+    ChatBalloon* pkBalloon =
+        HeadUpTextManager::GetInstance().FindChatBalloon(g_PKMAINCHAR->GetHandle());
+    ASSERT_NE(pkBalloon, nullptr) << "the balloon over the player";
+    RunUntil([] { return false; }, 2);
+    d3d9test::RgbaImage kAfter;
+    ASSERT_TRUE(BackBuffer(kAfter));
+    const NiPoint3& kCorner = pkBalloon->GetQuad()->GetTranslate();
+    const Area kBalloon = {
+        static_cast<UINT>(std::max(kCorner.x, 0.0f)), static_cast<UINT>(std::max(kCorner.y, 0.0f)),
+        static_cast<UINT>(ChatBalloon::kCellWidth), static_cast<UINT>(ChatBalloon::kCellHeight)};
+    // Over the standing player: its middle above the player's part of the frame.
+    const UINT uiMiddle = kBalloon.m_uiLeft + kBalloon.m_uiWidth / 2;
+    EXPECT_GE(uiMiddle, kPlayerArea.m_uiLeft);
+    EXPECT_LE(uiMiddle, kPlayerArea.m_uiLeft + kPlayerArea.m_uiWidth);
+    EXPECT_LT(kBalloon.m_uiTop, kPlayerArea.m_uiTop + kPlayerArea.m_uiHeight / 2);
+    const d3d9test::RgbaImage kBalloonBefore = Crop(kBefore, kBalloon);
+    const d3d9test::RgbaImage kBalloonAfter = Crop(kAfter, kBalloon);
+    ASSERT_FALSE(kBalloonBefore.Pixels.empty());
+    EXPECT_NE(kBalloonBefore.Pixels, kBalloonAfter.Pixels) << "the balloon was drawn";
+
+    // A 200-byte line leaves as its first 126 bytes: the 127th is a lead byte whose trail
+    // would not fit.
+    std::string kLong = "ab";
+    for (int i = 0; i < 99; i++) {
+        kLong += "\xB0\xA1";
+    }
+    ASSERT_EQ(kLong.size(), 200u);
+    Say(*pkGame, kLong);
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 8/1 127"));
+    ASSERT_TRUE(RunUntilServerLine("zone0 chat " + kLong.substr(0, 126)));
+
+    // A whisper to oneself goes out on the world manager as 8/12; 8/15 and 8/13 come back.
+    Say(*pkGame, "/w " + kName + " psst");
+    ASSERT_TRUE(RunUntilServerLine("worldmgr whisper " + kName + " > " + kName + " (own)"));
+    ASSERT_TRUE(RunUntil([&] {
+        return HasLine(*pkGame, GameFrameWork::ChatLineWindow::SystemMessages, 8,
+                       "[From " + kName + "] : psst");
+    })) << "the whisper received";
+    EXPECT_TRUE(HasLine(*pkGame, GameFrameWork::ChatLineWindow::SystemMessages, 8,
+                        "[To " + kName + "] : psst"));
+    EXPECT_TRUE(
+        HasLine(*pkGame, GameFrameWork::ChatLineWindow::Tabbed, 8, "[To " + kName + "] : psst"));
+
+    // A whisper to nobody: 8/14 3945 and its text.
+    Say(*pkGame, "/w Nobodyhere hello?");
+    ASSERT_TRUE(RunUntilServerLine("worldmgr whisper " + kName + " > Nobodyhere: nobody"));
+    const std::string kNobody = GetTextData(kWhisperNobodyText);
+    ASSERT_FALSE(kNobody.empty());
+    ASSERT_TRUE(RunUntil([&] {
+        return HasLine(*pkGame, GameFrameWork::ChatLineWindow::SystemMessages, 4, kNobody);
+    })) << "the whisper failure's text";
+    EXPECT_FALSE(pkGame->IsAdmin());
+    EXPECT_EQ(RefusedLines(), "");
+}
+
+// An account of the test server's data file and whether it is an administrator.
+struct AdminCase {
+    const char* m_pcName;
+    const char* m_pcToken;
+    bool m_bAdmin;
+};
+
+class GameEndToEndAdminTest : public GameEndToEndTest,
+                              public ::testing::WithParamInterface<AdminCase> {};
+
+TEST_P(GameEndToEndAdminTest, OnlyTheAdministratorsOwnQueryTurnsTheDollarCommandsOn) {
+    const AdminCase& kAccount = GetParam();
+    EnterGame({}, kAccount.m_pcToken);
+    if (HasFatalFailure()) {
+        return;
+    }
+    GameFrameWork* pkGame = Game();
+    ASSERT_NE(pkGame, nullptr);
+    ASSERT_TRUE(RunUntilServerLine("zone0 chat &adminlevel"));
+    // Both receive the staff notice; only the administrator receives it while its query is
+    // pending.
+    ASSERT_TRUE(RunUntil([&] { return HasLineContaining(*pkGame, kStaffNotice); }))
+        << "the staff notice";
+    RunUntil([] { return false; }, 3);
+    EXPECT_EQ(pkGame->IsAdmin(), kAccount.m_bAdmin);
+    const std::size_t uiLinesBefore = pkGame->GetSystemMessages().size();
+    Say(*pkGame, "$getpos");
+    RunUntil([] { return false; }, 2);
+    const std::string kMap = World::GetInstance().GetCurrentMapName().GetText();
+    ASSERT_FALSE(kMap.empty());
+    const bool bShown = HasLineContaining(*pkGame, kMap + " ");
+    EXPECT_EQ(bShown, kAccount.m_bAdmin) << "getpos answers the administrator alone";
+    if (!kAccount.m_bAdmin) {
+        EXPECT_EQ(pkGame->GetSystemMessages().size(), uiLinesBefore);
+    }
+    EXPECT_EQ(CountServerLines("zone0 chat $getpos"), 0) << "a '$' line is never said";
+    EXPECT_EQ(RefusedLines(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(GameEndToEnd, GameEndToEndAdminTest,
+                         ::testing::Values(AdminCase{"administrator", kAdministratorToken, true},
+                                           AdminCase{"plain", kPlainToken, false}),
+                         [](const ::testing::TestParamInfo<AdminCase>& kInfo) {
+                             return std::string(kInfo.param.m_pcName);
+                         });
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "client/shell/app/tests/RoadEndToEndTestSupport.h"
 
 #include <cstdlib>
+#include <string_view>
 
 #include "client/shell/login/CharSelectFrameWork.h"
 #include "client/ui/KtFrameWorkManager.h"
@@ -108,14 +109,17 @@ void RoadEndToEndTest::ClickAt(std::int32_t iX, std::int32_t iY) {
     m_kDriver.ClickAt(iX, iY);
 }
 
-void RoadEndToEndTest::ReachGame(const std::vector<std::string>& kFaults) {
+void RoadEndToEndTest::ReachGame(const std::vector<std::string>& kFaults, const char* pcToken) {
     ASSERT_TRUE(StartServer(kFaults));
-    ASSERT_TRUE(StartClient());
+    ASSERT_TRUE(StartClient(pcToken));
     ASSERT_TRUE(RunUntilServerLine("login > 3/10 73"));
     RunUntil([] { return false; }, 5);
     PressKey(DIK_DOWN);
     PressKey(DIK_RETURN);
-    ASSERT_TRUE(RunUntilServerLine("worldmgr > 3/20 245"));
+    if (std::string_view(pcToken) == kToken) {
+        // The first account's character list.
+        ASSERT_TRUE(RunUntilServerLine("worldmgr > 3/20 245"));
+    }
     ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiCharSelectFrameWorkId); }));
     RunUntil([] { return false; }, 5);
     ASSERT_TRUE(DoubleClickStand(0));

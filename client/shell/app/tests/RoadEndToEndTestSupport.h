@@ -98,10 +98,11 @@ protected:
     bool DoubleClickStand(std::uint32_t uiSlot);
 
     // ReachGame
-    //   On the default data (with the extra fault lines): the launcher login, the world list,
-    //   Down and Return, the world manager's login, Aldric (slot 0) clicked twice, the zone
+    //   On the default data (with the extra fault lines), as the account of the token: the
+    //   launcher login, the world list, Down and Return, the world manager's login, the
+    //   character of slot 0 (the first account's Aldric) clicked twice, the zone
     //   login, until the game framework runs. Test failures (fatal) where a step does not come.
-    void ReachGame(const std::vector<std::string>& kFaults = {});
+    void ReachGame(const std::vector<std::string>& kFaults = {}, const char* pcToken = kToken);
 
     // IsRunning
     //   Whether the framework of the id runs.
