@@ -2016,6 +2016,95 @@ public:
     //   flag cleared, arrival command 1, the destination set and the pending command 1.
     void MoveToPoint(const NiPoint3& kDestination, bool bShowIndicator);
 
+    // ---- Messages on other objects: brief records, ground items, doors, object effects ----
+    // (GameObjects.cpp, GameObjectEffects.cpp)
+    //
+    // Department 7 tells the player what stands around him. The brief records go to the
+    // character manager, whose readers check their lengths; the lists the framework reads
+    // itself apply the whole entries the body holds and trace the rest. 7/12 is an inline
+    // case; the MiniHouse objects (7/19, 7/20) come with the MiniHouse object map.
+
+    // The title kind that shows a weapon title, the weapon item class, the equipment slot
+    // whose take-off clears it, and the slots a character has.
+    static constexpr std::uint32_t kWeaponTitleKind = 10;
+    static constexpr std::uint32_t kWeaponItemClass = 5;
+    static constexpr std::uint8_t kWeaponTitleSlot = 12;
+    static constexpr std::uint8_t kEquipSlotCount = 29;
+    static constexpr std::uint16_t kNoTitleMob = 65535;
+    // The play-guide topic of a monster's drop.
+    static constexpr std::uint32_t kDropGuideTopic = 57;
+    // The records the framework reads itself.
+    static constexpr std::uint32_t kAreaEffectRecordSize = 16;
+    static constexpr std::uint32_t kObjectEffectRecordSize = 48;
+    static constexpr std::uint32_t kAbStateValueSize = 12;
+    // An object effect's view id that means "by its name".
+    static constexpr std::uint16_t kEffectByName = 65535;
+
+    // GetWeaponTitleText
+    //   The title of a weapon that killed monsters of the id, at the level: "prefix name title"
+    //   when the WeaponTitleData record has a prefix, else "name title" (the name is the
+    //   monster's "MobInfo.brn" name). Empty without the monster's row or the record.
+    static std::string GetWeaponTitleText(std::uint16_t usMobId, std::uint8_t ucLevel);
+
+    // OnBriefEquip / OnBriefEquipUpgrade (7/2, 7/3)
+    //   u16 handle, u16 item id (7/3: u8 upgrade level): the character (asked for when
+    //   unknown) shows the item.
+    std::uint32_t OnBriefEquip(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnBriefEquipUpgrade(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefUnequip (7/4)
+    //   u16 handle, u8 slot: the character takes the slot off (a slot of 29 or more changes
+    //   nothing); with a weapon title shown, slot 12 empties its title and the status window's
+    //   title display is cleared.
+    std::uint32_t OnBriefUnequip(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefEquipWeaponTitle (7/5)
+    //   As 7/3, then u16 title monster id and u8 title level: a weapon title kind showing a
+    //   weapon takes GetWeaponTitleText (shown when not empty); 65535 hides the title.
+    std::uint32_t OnBriefEquipWeaponTitle(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefPlayer / OnBriefPlayerList (7/6, 7/7)
+    //   A player brief record (a shown byte of 0 is ignored), or a list of them, to the
+    //   character manager (not the player's own); a player in view plays "Regen" over it; the
+    //   glow look follows the record, and the aura classes wear "Aura100" ("Aura120" from level
+    //   120) once.
+    std::uint32_t OnBriefPlayer(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnBriefPlayerList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefMob / OnBriefMobList (7/8, 7/9)
+    //   A monster or NPC brief record, or a list, to the character manager; a monster in view
+    //   plays "Regen"; each one's scene root is updated at time 0.
+    std::uint32_t OnBriefMob(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnBriefMobList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefItemDrop (7/10)
+    //   A deferred drop event of the 15-byte record (shown once the dropping character's death
+    //   is); a monster's drop triggers play-guide topic 57.
+    std::uint32_t OnBriefItemDrop(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefGroundItemList (7/11)
+    //   The list to the ground items (GroundItemManager::ReceiveGroundItemList).
+    std::uint32_t OnBriefGroundItemList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefAreaEffectList (7/13)
+    //   u8 count, 16-byte area effects, each to AddGroundSkillEffect.
+    std::uint32_t OnBriefAreaEffectList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefLeave (7/14)
+    //   u16 handle: noted as leaving (the character goes at the manager's next update).
+    std::uint32_t OnBriefLeave(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefDoor / OnBriefDoorList (7/15, 7/16)
+    //   A door brief record, or a list: the door is created (not for the player's handle);
+    //   state 0 opens its block, 1 and 2 close it, others leave it.
+    std::uint32_t OnBriefDoor(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnBriefDoorList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefObjectEffect / OnBriefObjectEffectList (7/17, 7/18)
+    //   A 48-byte object effect, or a list: the effect at the ground under its point, its
+    //   duration and loop flag set, started and registered for its object (replacing the one
+    //   it had).
+    std::uint32_t OnBriefObjectEffect(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnBriefObjectEffectList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefAbStateTime (7/24)
+    //   u16 handle, u32 state key, u32 remaining ms, u32 value: the character's states of the
+    //   key take the value and the whole seconds left; the effect manager takes the timing.
+    std::uint32_t OnBriefAbStateTime(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBriefAbStateValues (7/25)
+    //   u16 handle, u8 count, count x (u32 key, u32 ms, u32 value): each to the effect manager,
+    //   then the character's states of the key take the value.
+    std::uint32_t OnBriefAbStateValues(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
     // ---- Window toggles, closing the top window and quick targeting ----
     // (GameToggles.cpp, GameEscape.cpp, GameTargeting.cpp)
 

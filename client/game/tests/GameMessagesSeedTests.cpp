@@ -28,6 +28,7 @@
 #include "client/shell/KtNetConnection.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/ui/KtFrameWorkManager.h"
+#include "testkit/BriefRecordBuilders.h"
 #include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
@@ -104,6 +105,38 @@ Bytes AreaEffect() {
     return Join({U16(1), U16(0), U16(1), U32(100), U32(100), Bytes(2, 0)});
 }
 
+// ObjectEffect
+//   7/17: a 48-byte object effect of the sample effect "Regen" for object 3, by its name.
+Bytes ObjectEffect() {
+    return Join({U16(3), Field("Regen", 32), U32(100), U32(100), Bytes{45}, U16(65535), U16(1500),
+                 Bytes{1}});
+}
+
+// Visitor / Monster / Gate
+//   The brief records of a player (handle 3), a monster (handle 4, sample mob 1) and a door
+//   (handle 5, sample mob 1).
+Bytes Visitor() {
+    PlayerBriefBuilder kBrief;
+    kBrief.Handle(3).Name("Visitor").Position(100, 100).State(1).Class(9).Spare(120);
+    return kBrief.Bytes();
+}
+Bytes Monster() {
+    MobBriefBuilder kBrief;
+    kBrief.Handle(4).MobId(1).Position(120, 100);
+    return kBrief.Bytes();
+}
+Bytes Gate() {
+    DoorBriefBuilder kBrief;
+    kBrief.Handle(5).MobId(1).Position(140, 100).Mode(0).Name("Gate").Scale(1000);
+    return kBrief.Bytes();
+}
+
+// GroundItem
+//   A 15-byte ground item (handle 9, sample item 1) dropped by character 1.
+Bytes GroundItem() {
+    return Join({U16(9), U16(1), U32(100), U32(100), U16(1), Bytes{8}});
+}
+
 // Text
 //   The text's bytes, without a terminator.
 Bytes Text(const std::string& kText) {
@@ -152,6 +185,31 @@ const std::vector<Seed>& Seeds() {
         // The item windows' answer.
         {"game-12-14-stack-full.bin", 12, 14, Bytes{0x47, 0x04}},
         {"game-12-14-moved.bin", 12, 14, Bytes{0, 0, 9}},
+        // The messages on other objects of department 7 (handle 1 another character).
+        {"game-7-2-equip.bin", 7, 2, Join({U16(1), U16(1)})},
+        {"game-7-3-equip-upgrade.bin", 7, 3, Join({U16(1), U16(1), Bytes{3}})},
+        {"game-7-4-unequip.bin", 7, 4, Join({U16(1), Bytes{12}})},
+        {"game-7-4-unequip-beyond-slots.bin", 7, 4, Join({U16(1), Bytes{29}})},
+        {"game-7-5-weapon-title.bin", 7, 5, Join({U16(1), U16(1), Bytes{0}, U16(1), Bytes{0}})},
+        {"game-7-5-weapon-title-none.bin", 7, 5,
+         Join({U16(1), U16(1), Bytes{0}, U16(65535), Bytes{0}})},
+        {"game-7-6-player.bin", 7, 6, Visitor()},
+        {"game-7-6-player-short.bin", 7, 6, Bytes(100, 1), Reach::DROPPED},
+        {"game-7-7-players.bin", 7, 7, BriefList({Visitor()})},
+        {"game-7-8-monster.bin", 7, 8, Monster()},
+        {"game-7-9-monsters.bin", 7, 9, BriefList({Monster()})},
+        {"game-7-10-drop.bin", 7, 10, GroundItem()},
+        {"game-7-11-ground-items.bin", 7, 11, Join({Bytes{1}, GroundItem()})},
+        {"game-7-13-area-effects.bin", 7, 13, Join({Bytes{1}, AreaEffect()})},
+        {"game-7-13-area-effects-past-end.bin", 7, 13, Join({Bytes{4}, AreaEffect()})},
+        {"game-7-14-leave.bin", 7, 14, U16(4)},
+        {"game-7-15-door.bin", 7, 15, Gate()},
+        {"game-7-16-doors.bin", 7, 16, BriefList({Gate()})},
+        {"game-7-17-object-effect.bin", 7, 17, ObjectEffect()},
+        {"game-7-18-object-effects-past-end.bin", 7, 18, Join({Bytes{2}, ObjectEffect()})},
+        {"game-7-24-state-time.bin", 7, 24, Join({U16(1), U32(459), U32(1999), U32(1)})},
+        {"game-7-25-state-values.bin", 7, 25,
+         Join({U16(1), Bytes{2}, U32(1), U32(1000), U32(2), U32(459), U32(2000)})},
         // The act messages of department 8 (handle 1 another character, 65535 none).
         {"game-8-9-state.bin", 8, 9, Join({U16(1), Bytes{2}})},
         {"game-8-19-place-char.bin", 8, 19, Join({U16(1), U32(100), U32(200)})},
