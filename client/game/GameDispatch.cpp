@@ -71,6 +71,8 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterItemWindowCases(kTable);
         RegisterActCases(kTable);
         RegisterActChatCases(kTable);
+        RegisterSoulStoneCases(kTable);
+        RegisterTitleCases(kTable);
         return kTable;
     }();
     return s_kTable;

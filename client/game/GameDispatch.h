@@ -89,8 +89,12 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterItemWindowCases: the item windows' answers the framework hands over (12/14).
 //   RegisterActCases: department 8's act messages (movement, actions, house mode, mounts).
 //   RegisterActChatCases: department 8's chat, whispers, shouts and notices.
+//   RegisterSoulStoneCases: departments 18 and 20 (skill moves, revivals, soul stones).
+//   RegisterTitleCases: departments 23 and 24 (weapon and character titles).
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
 void RegisterActCases(GameDispatchTable& rkTable);
 void RegisterActChatCases(GameDispatchTable& rkTable);
+void RegisterSoulStoneCases(GameDispatchTable& rkTable);
+void RegisterTitleCases(GameDispatchTable& rkTable);

@@ -2099,6 +2099,79 @@ public:
     static constexpr std::uint16_t kMoneyItemId = 1302;
     static constexpr float kStoreOpenDistance = 150.0f;
 
+    // ---- Skill and soul-stone messages (GameSoulStones.cpp) ----
+
+    // The handlers of departments 18 and 20: each reads its fixed fields with the bounded
+    // reader and answers the whole body as consumed.
+    //   OnSkillLearnFailed (18/5), OnSkillText14 (18/14): fixed system texts.
+    //   OnSkillResult35 (18/35): code 2820 adds its text; others nothing.
+    //   OnPlayerRevived (18/30): the player stands again with the HP and SP given, and the
+    //   revival effect plays over it.
+    //   OnOtherRevived (18/31): the same for a known character.
+    //   OnSkillMoveCaster (18/40), OnSkillMoveCasterFrom (18/45): a known character moved by a
+    //   skill, the second facing along the move first.
+    //   OnHPStoneCount / OnSPStoneCount (20/3, 20/4): the player record's stone counts.
+    //   OnSoulStoneText5 / OnSoulStoneText6 (20/5, 20/6): fixed system texts.
+    //   OnHPStoneUsed / OnSPStoneUsed (20/8, 20/10): one stone used (a count of 0 stays 0),
+    //   its sound, cooldown and effect.
+    //   OnOtherHPStoneUsed / OnOtherSPStoneUsed (20/11, 20/12): the stone's effect on a known
+    //   character.
+    std::uint32_t OnSkillLearnFailed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSkillText14(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSkillResult35(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnPlayerRevived(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherRevived(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSkillMoveCaster(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSkillMoveCasterFrom(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnHPStoneCount(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSPStoneCount(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSoulStoneText5(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSoulStoneText6(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnHPStoneUsed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSPStoneUsed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherHPStoneUsed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherSPStoneUsed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // The texts of departments 18 and 20 (all of the first table), the effects and sounds.
+    static constexpr std::uint32_t kSkillLearnFailedText = 0x88A7C1D9;
+    static constexpr std::uint32_t kSkillText14 = 0x3448756B;
+    static constexpr std::uint32_t kSkillResult35Text = 0x4969746B;
+    static constexpr std::uint16_t kSkillResult35Code = 2820;
+    static constexpr std::uint32_t kSoulStoneText5 = 0xD2FCD5E1;
+    static constexpr std::uint32_t kSoulStoneText6 = 0xE5FCC1DF;
+    static constexpr const char* kRevivalEffect = "RevivalTarget";
+    static constexpr const char* kHPStoneEffect = "HPSoulStone";
+    static constexpr const char* kSPStoneEffect = "SPSoulStone";
+    static constexpr std::uint32_t kStoneCountSound = 16;
+    static constexpr std::uint32_t kStoneUsedSound = 26;
+
+    // ---- Title messages (GameTitles.cpp) ----
+
+    // The handlers of departments 23 and 24, answering the whole body as consumed.
+    //   OnWeaponTitleText3 (23/3): a fixed system text.
+    //   OnWeaponTitleKill (23/13): one kill of the monster counted on the equipped weapon's
+    //   title slots of that monster.
+    //   OnCharTitleSetResult (24/2): the shown title put on (2561), or the refusal's text.
+    //   OnOtherCharTitle (24/3): a known character's shown title.
+    //   OnCharTitleEarned (24/4): a title appended to the player's earned titles.
+    std::uint32_t OnWeaponTitleText3(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnWeaponTitleKill(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnCharTitleSetResult(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherCharTitle(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnCharTitleEarned(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // The texts of the title messages (the ...Text2 ids of the second table) and their codes.
+    static constexpr std::uint32_t kWeaponTitleText3 = 0x85F9C1CF;
+    static constexpr std::uint16_t kTitleSetSuccess = 2561;
+    static constexpr std::uint16_t kTitleSetBlocked = 2563;
+    static constexpr std::uint16_t kTitleSetRefused = 2564;
+    static constexpr std::uint32_t kTitleRidingText = 0x35592775;
+    static constexpr std::uint32_t kTitleHouseText = 0x40501919;
+    static constexpr std::uint32_t kTitleFailedText = 0xE60FBF0F;
+    static constexpr std::uint32_t kTitleRefusedText2 = 0xBD31174E;
+    static constexpr std::uint32_t kTitleEarnedText = 0x3564277A;
+    static constexpr std::uint32_t kTitleEarnedGuideTopic = 16;
+
     // ---- The player's commands, clicks and following (GameCommand*.cpp, GameClick*.cpp) ----
 
     // UpdatePlayerCommand
