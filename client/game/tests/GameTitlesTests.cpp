@@ -13,15 +13,19 @@
 
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
+#include "client/characters/Inventory.h"
+#include "client/characters/Item.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/LevelTables.h"
+#include "platform/system/LittleEndian.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleData.h"
+#include "tools/sampledata/SampleItems.h"
 #include "tools/tablewriter/TableWriter.h"
 
 namespace {
@@ -232,6 +236,42 @@ TEST_F(GameTitlesTest, AnEarnedTitleIsAppendedWithItsFlagsAndTold) {
 TEST_F(GameTitlesTest, WeaponTitleTextAndAKillWithoutAWeapon) {
     EXPECT_EQ(Send(23, 3, {}), Lines({"Weapon text 3"}));
     EXPECT_TRUE(Send(23, 13, U16(7)).empty());
+}
+
+TEST_F(GameTitlesTest, AKillCountsOnTheEquippedWeaponsSlotsOfThatMonsterBelowTheLastThreshold) {
+    // The sample tables: "Short Sword" is a weapon; monster 1 has ten levels, the last at
+    // 10000 kills.
+    const std::string kItems = m_kFolder.PathOf(ItemInfoHolder::kFileName);
+    ASSERT_TRUE(BuildSampleTable(TableId::ItemInfo, 12).Write(kItems));
+    ASSERT_TRUE(ItemInfoHolder::Load(kItems.c_str()));
+    const std::string kTitles = m_kFolder.PathOf("WeaponTitleData.brn");
+    ASSERT_TRUE(BuildSampleWeaponTitles(4).Write(kTitles));
+    ASSERT_TRUE(LoadWeaponTitleData(kTitles.c_str()));
+    // The title slots (key, counter with its flag bits): monster 1 below a threshold, monster 1
+    // at the last threshold, monster 2.
+    const std::uint16_t ausKeys[] = {1, 1, 2};
+    const std::uint32_t auiCounters[] = {0x30000063, 0x10002710, 5};
+    ItemRecord kRecord;
+    kRecord.m_usItemId = kSampleFixedItems[0].id;
+    for (std::uint32_t i = 0; i < 3; i++) {
+        std::uint8_t* puc = kRecord.m_aucData + (9 + 6 * i - ItemRecord::kDataOffset);
+        LittleEndian::StoreU16(puc, ausKeys[i]);
+        LittleEndian::StoreU32(puc + 2, auiCounters[i]);
+    }
+    Item* pkWeapon = Item::CreateFromRecord(kRecord);
+    ASSERT_NE(pkWeapon, nullptr);
+    g_kInventory.SetEquipItem(pkWeapon, Inventory::kWeaponSlot);
+    pkWeapon->DecRefCount(); // the inventory holds it now
+    ASSERT_NE(g_kInventory.GetEquippedWeapon(), nullptr);
+    Send(23, 13, U16(1));
+    const std::uint32_t auiAfter[] = {0x30000064, 0x10002710, 5};
+    for (std::uint32_t i = 0; i < 3; i++) {
+        const std::uint8_t* puc =
+            pkWeapon->GetRecord().m_aucData + (9 + 6 * i - ItemRecord::kDataOffset);
+        EXPECT_EQ(LittleEndian::LoadU32(puc + 2), auiAfter[i]) << "slot " << i;
+    }
+    g_kInventory.SetEquipItem(nullptr, Inventory::kWeaponSlot);
+    GetWeaponTitleTable().Release();
 }
 
 TEST_F(GameTitlesTest, BodiesShorterThanTheirFieldsChangeNothing) {
