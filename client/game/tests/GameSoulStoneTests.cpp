@@ -70,6 +70,21 @@ private:
     Bytes m_kBytes;
 };
 
+// A player's character that records the skill moves the server orders.
+class SkillMovePlayer : public MainChar {
+public:
+    struct Move {
+        std::uint32_t m_uiX;
+        std::uint32_t m_uiY;
+        std::uint16_t m_usSkillId;
+        bool operator==(const Move&) const = default;
+    };
+    void OnSkillMoveTarget(std::uint32_t uiX, std::uint32_t uiY, std::uint16_t usSkillId) override {
+        m_kMoves.push_back({uiX, uiY, usSkillId});
+    }
+    std::vector<Move> m_kMoves;
+};
+
 class GameSoulStoneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -298,10 +313,22 @@ TEST_F(GameSoulStoneTest, ASkillMoveFromAPointFacesAlongTheMove) {
     const NiPoint3& kDirection = m_pkOther->GetDirectionRef();
     EXPECT_LT(kDirection.x, 0.0f);
     EXPECT_NEAR(kDirection.y, 0.0f, 1e-4f);
-    // An unknown character and a plain skill move read their fields and pass by.
-    Send(18, 45, Body().U16(kUnknownHandle).Zeros(19).Get());
+}
+
+TEST_F(GameSoulStoneTest, SkillMovesTakeTheirPointAndValueAndPassUnknownCharactersBy) {
+    SkillMovePlayer kPlayer;
+    kPlayer.SetHandle(kOwnHandle);
+    MainChar* pkBefore = g_PKMAINCHAR;
+    g_PKMAINCHAR = &kPlayer;
+    Send(18, 40, Body().U16(kOwnHandle).U32(1).U32(2).U32(150).U32(300).U16(7).Get());
+    Send(18, 45, Body().U16(kOwnHandle).U32(0).U32(0).U32(4000000000u).U32(20).U8(9).U16(8).Get());
     Send(18, 40, Body().U16(kUnknownHandle).Zeros(18).Get());
-    Send(18, 40, Body().U16(kOtherHandle).Zeros(8).U32(150).U32(300).U16(7).Get());
+    Send(18, 45, Body().U16(kUnknownHandle).Zeros(19).Get());
+    g_PKMAINCHAR = pkBefore;
+    using Move = SkillMovePlayer::Move;
+    EXPECT_EQ(kPlayer.m_kMoves, (std::vector<Move>{{150, 300, 7}, {4000000000u, 20, 8}}));
+    // The end point's x beyond 2^31 stays a positive distance: the player faces along +x.
+    EXPECT_GT(kPlayer.GetDirectionRef().x, 0.0f);
 }
 
 } // namespace
