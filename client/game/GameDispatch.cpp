@@ -71,6 +71,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterItemWindowCases(kTable);
         RegisterActCases(kTable);
         RegisterActChatCases(kTable);
+        RegisterBattleStateCases(kTable);
         return kTable;
     }();
     return s_kTable;
