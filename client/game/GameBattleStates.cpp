@@ -539,27 +539,19 @@ std::uint32_t GameFrameWork::OnBatPlayerAbStateAdd(std::uint32_t uiLength,
     return uiLength;
 }
 
-GameFrameWork::StateDamageDisplay
-GameFrameWork::GetStateDamageDisplay(const Char& kChar, std::uint16_t usKey, std::uint32_t uiOldHP,
-                                     std::uint32_t uiNewHP, std::uint32_t uiDamage,
-                                     bool bNoDamageFlag) {
+bool GameFrameWork::ShowsStateDamageNumber(const Char& kChar, std::uint16_t usKey,
+                                           std::uint32_t uiOldHP, std::uint32_t uiNewHP,
+                                           std::uint32_t uiDamage) {
     if (Contains(kSilentStates, usKey)) {
-        return StateDamageDisplay::None;
+        return false;
     }
     // A player healed, or not hurt, shows nothing; a monster or NPC shows its 0.
     const bool bPlayer = !kChar.IsMobActive() && !kChar.IsNpc();
-    if (uiDamage == 0 && bPlayer && uiNewHP >= (uiOldHP == 1 ? 2u : uiOldHP)) {
-        return StateDamageDisplay::None;
-    }
-    if (uiDamage == 0 && bNoDamageFlag) {
-        return StateDamageDisplay::NoDamage;
-    }
-    return StateDamageDisplay::Number;
+    return !(uiDamage == 0 && bPlayer && uiNewHP >= (uiOldHP == 1 ? 2u : uiOldHP));
 }
 
 void GameFrameWork::ApplyStateHit(Char* pkChar, std::uint16_t usKey, std::uint32_t uiHP,
-                                  std::uint32_t uiDamage, std::uint16_t usSequence,
-                                  bool bNoDamageFlag) {
+                                  std::uint32_t uiDamage, std::uint16_t usSequence) {
     const std::uint32_t uiOld = pkChar->GetHP();
     // 1. The skill-tag reset of the player's hurt comes with the quick-slot bars.
     // 2. The shake.
@@ -582,16 +574,8 @@ void GameFrameWork::ApplyStateHit(Char* pkChar, std::uint16_t usKey, std::uint32
         }
     }
     // 5. The number.
-    switch (GetStateDamageDisplay(*pkChar, usKey, uiOld, uiHP, uiDamage, bNoDamageFlag)) {
-    case StateDamageDisplay::Number:
+    if (ShowsStateDamageNumber(*pkChar, usKey, uiOld, uiHP, uiDamage)) {
         DamageNumbers::Show(pkChar->GetHandle(), uiDamage);
-        break;
-    case StateDamageDisplay::NoDamage:
-        // The 0 goes up first; the no-damage mark comes with the damage numbers' mark.
-        DamageNumbers::Show(pkChar->GetHandle(), uiDamage);
-        break;
-    case StateDamageDisplay::None:
-        break;
     }
 }
 
@@ -611,7 +595,9 @@ std::uint32_t GameFrameWork::OnBatAbStateTick(std::uint32_t uiLength, const std:
     if (pkChar == nullptr) {
         return uiLength;
     }
-    ApplyStateHit(pkChar, usKey, uiHP, usDamage, usSequence, ucNoDamage == 1);
+    ApplyStateHit(pkChar, usKey, uiHP, usDamage, usSequence);
+    // The no-damage mark of a 0 with the flag 1 (not under a silent state) comes with the
+    // damage numbers' mark (DamageNumbers::ShowNoDamage).
     // 6. The state's look on the character.
     if (usKey != kNoStateKey) {
         StartViewEffect(pkChar, FindStateRow(usKey));
@@ -698,7 +684,7 @@ std::uint32_t GameFrameWork::OnBatAbStateArea(std::uint32_t uiLength, const std:
         kReader.U16(usSequence);
         Char* pkTarget = kChars.FindByHandle(usTarget);
         if (pkTarget != nullptr) {
-            ApplyStateHit(pkTarget, usKey, uiHP, uiDamage, usSequence, false);
+            ApplyStateHit(pkTarget, usKey, uiHP, uiDamage, usSequence);
             StartStateEffect(pkTarget, pucState, kHitPhase);
         }
     }
@@ -728,7 +714,7 @@ std::uint32_t GameFrameWork::OnBatAbStateHit(std::uint32_t uiLength, const std::
     StartStateEffect(kChars.FindByHandle(usSource), FindStateRow(usKey), kStartPhase);
     Char* pkTarget = kChars.FindByHandle(usTarget);
     if (pkTarget != nullptr) {
-        ApplyStateHit(pkTarget, usKey, uiHP, usDamage, usSequence, false);
+        ApplyStateHit(pkTarget, usKey, uiHP, usDamage, usSequence);
     }
     return uiLength;
 }

@@ -2391,23 +2391,19 @@ public:
     //   effect on a known source, ApplyStateHit on a known target.
     std::uint32_t OnBatAbStateHit(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
-    // The damage display of a state's hit.
-    enum class StateDamageDisplay : std::uint8_t { None, Number, NoDamage };
-
-    // GetStateDamageDisplay
-    //   What a state's hit shows: nothing for states 14, 339 and 493 and for a player's 0
-    //   damage when the HP did not fall (new at least old; at least 2 from 1), the number
-    //   otherwise; with 0 damage and bNoDamageFlag the no-damage mark in its place.
-    static StateDamageDisplay GetStateDamageDisplay(const Char& kChar, std::uint16_t usKey,
-                                                    std::uint32_t uiOldHP, std::uint32_t uiNewHP,
-                                                    std::uint32_t uiDamage, bool bNoDamageFlag);
+    // ShowsStateDamageNumber
+    //   Whether a state's hit shows its number: never for states 14, 339 and 493, nor for a
+    //   player's 0 damage when the HP did not fall (new at least old; at least 2 from 1).
+    static bool ShowsStateDamageNumber(const Char& kChar, std::uint16_t usKey,
+                                       std::uint32_t uiOldHP, std::uint32_t uiNewHP,
+                                       std::uint32_t uiDamage);
 
     // ApplyStateHit
     //   Steps 1-5 of a state's hit on a held character: the damage shake, the death at HP 0
     //   (sequence 300 for a gather object), the HP (and the second gauge of the player's
     //   target of target) while the character still lived, and the damage display.
     void ApplyStateHit(Char* pkChar, std::uint16_t usKey, std::uint32_t uiHP,
-                       std::uint32_t uiDamage, std::uint16_t usSequence, bool bNoDamageFlag);
+                       std::uint32_t uiDamage, std::uint16_t usSequence);
 
     // SetPendingAbStateBit
     //   Whether the character's model still waits in the pending queue; when it does, the

@@ -42,7 +42,6 @@ namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using Window = GameFrameWork::ChatLineWindow;
-using Display = GameFrameWork::StateDamageDisplay;
 
 constexpr std::uint16_t kOwnHandle = 77;
 constexpr std::uint16_t kMonsterHandle = 0x0200;
@@ -530,7 +529,7 @@ TEST_F(GameBattleStatesTest, AStopKindEndsAutoRunAndFollowing) {
 
 // ---- State hits ------------------------------------------------------------------------------
 
-TEST_F(GameBattleStatesTest, TheDamageDisplayOfAStateHit) {
+TEST_F(GameBattleStatesTest, AStateHitShowsItsNumberUnlessSilentOrAPlayerNotHurt) {
     Char* pkMonster = Monster(kMonsterHandle, 100);
     ASSERT_NE(pkMonster, nullptr);
     const struct {
@@ -540,26 +539,25 @@ TEST_F(GameBattleStatesTest, TheDamageDisplayOfAStateHit) {
         std::uint32_t uiOld;
         std::uint32_t uiNew;
         std::uint32_t uiDamage;
-        bool bFlag;
-        Display eDisplay;
+        bool bNumber;
     } kCases[] = {
-        {"a player healed: no number", true, 0xFFFF, 50, 60, 0, false, Display::None},
-        {"a monster healed: its 0", false, 0xFFFF, 50, 60, 0, false, Display::Number},
-        {"a player hurt", true, 0xFFFF, 50, 40, 10, false, Display::Number},
-        {"a player at 1 staying at 1: its 0", true, 0xFFFF, 1, 1, 0, false, Display::Number},
-        {"a player from 1 to 2: none", true, 0xFFFF, 1, 2, 0, false, Display::None},
-        {"a player losing HP without damage", true, 0xFFFF, 50, 45, 0, false, Display::Number},
-        {"a monster's 0 with the flag", false, 0xFFFF, 50, 50, 0, true, Display::NoDamage},
-        {"a silent state", false, kSilentState, 50, 40, 10, false, Display::None},
-        {"state 14", false, 14, 50, 40, 10, false, Display::None},
-        {"state 493", true, 493, 50, 40, 10, false, Display::None},
+        {"a player healed: no number", true, 0xFFFF, 50, 60, 0, false},
+        {"a monster healed: its 0", false, 0xFFFF, 50, 60, 0, true},
+        {"a player hurt", true, 0xFFFF, 50, 40, 10, true},
+        {"a player at 1 staying at 1: its 0", true, 0xFFFF, 1, 1, 0, true},
+        {"a player from 1 to 2: none", true, 0xFFFF, 1, 2, 0, false},
+        {"a player at 50 staying at 50: none", true, 0xFFFF, 50, 50, 0, false},
+        {"a player losing HP without damage", true, 0xFFFF, 50, 45, 0, true},
+        {"a silent state", false, kSilentState, 50, 40, 10, false},
+        {"state 14", false, 14, 50, 40, 10, false},
+        {"state 493", true, 493, 50, 40, 10, false},
     };
     for (const auto& kCase : kCases) {
         SCOPED_TRACE(kCase.pcWhat);
         const Char& kChar = kCase.bPlayer ? static_cast<const Char&>(*g_PKMAINCHAR) : *pkMonster;
-        EXPECT_EQ(GameFrameWork::GetStateDamageDisplay(kChar, kCase.usKey, kCase.uiOld, kCase.uiNew,
-                                                       kCase.uiDamage, kCase.bFlag),
-                  kCase.eDisplay);
+        EXPECT_EQ(GameFrameWork::ShowsStateDamageNumber(kChar, kCase.usKey, kCase.uiOld,
+                                                        kCase.uiNew, kCase.uiDamage),
+                  kCase.bNumber);
     }
 }
 
