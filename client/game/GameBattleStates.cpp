@@ -75,7 +75,6 @@ constexpr std::uint32_t kStateEffectFlagOffset = 46;
 constexpr std::uint32_t kEndKind1 = 1;
 constexpr std::uint32_t kEndKind2 = 2;
 constexpr std::uint32_t kStartKind3 = 3;
-constexpr std::uint32_t kStartKind4 = 4;
 constexpr std::uint32_t kStartKind5 = 5;
 constexpr std::uint32_t kStopKind6 = 6;
 constexpr std::uint32_t kStopKind7 = 7;
