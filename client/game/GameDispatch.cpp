@@ -73,6 +73,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterActChatCases(kTable);
         RegisterSoulStoneCases(kTable);
         RegisterTitleCases(kTable);
+        RegisterBattleStateCases(kTable);
         return kTable;
     }();
     return s_kTable;

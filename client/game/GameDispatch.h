@@ -91,6 +91,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterActChatCases: department 8's chat, whispers, shouts and notices.
 //   RegisterSoulStoneCases: departments 18 and 20 (skill moves, revivals, soul stones).
 //   RegisterTitleCases: departments 23 and 24 (weapon and character titles).
+//   RegisterBattleStateCases: department 9's targets, vitals, experience and abnormal states.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
@@ -98,3 +99,4 @@ void RegisterActCases(GameDispatchTable& rkTable);
 void RegisterActChatCases(GameDispatchTable& rkTable);
 void RegisterSoulStoneCases(GameDispatchTable& rkTable);
 void RegisterTitleCases(GameDispatchTable& rkTable);
+void RegisterBattleStateCases(GameDispatchTable& rkTable);

@@ -24,6 +24,7 @@
 #include "client/game/GameWindowClasses.h"
 #include "client/game/HintState.h"
 #include "client/game/MoveState.h"
+#include "client/services/ChatSink.h"
 #include "client/services/CheckedFormat.h"
 #include "client/services/KtKeyActionMap.h"
 #include "client/services/Name12.h"
@@ -50,7 +51,7 @@ class NiBoundingVolume;
 class NiCollisionSet;
 struct NiCollisionRecord;
 
-class GameFrameWork : public KtFrameWork {
+class GameFrameWork : public KtFrameWork, public ChatSink {
     NiDeclareTypeRecord(GameFrameWork, KtFrameWork);
 
 public:
@@ -2391,6 +2392,118 @@ public:
     //   per-frame update then ends stages 2 and 4). False without such a controller.
     static bool IsMoverLandingOver(const Char* pkChar, float fTime);
 
+    // ---- Battle messages: target, vitals, experience, abnormal states (GameBattleStates.cpp) ----
+    // The department-9 handlers of the target frames, the player's HP, SP and experience, the
+    // level-ups and the abnormal states: each reads its fields within the body and answers the
+    // whole length as consumed. A character not held ends a handler; a character whose model
+    // still waits in the pending queue only gets the state's bit in its brief record (key / 8,
+    // bit key mod 8). Experience and level-ups are deferred game events (GameEvents.h) whose
+    // lines come back through AddLine. The target windows, the mystery vault, the quest news,
+    // the guild war notice and the beginner tips come with their windows.
+
+    // OnBatTargetInfo (9/2)
+    //   u8 kind (0 target, 1 target of the target), u16 handle, u32 HP, maximum HP, SP, maximum
+    //   SP, u8 level, u16 HP sequence. Kind 1 with 65535 clears the target of the target
+    //   (trace "TOT Invalid_handle"); kind 0 takes the vitals and selects the target, kind 1
+    //   the character's second gauge and the target-of-target handle.
+    std::uint32_t OnBatTargetInfo(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatExpGain (9/11): u32 experience, u16 handle waited for; queued as an ExpEvent.
+    std::uint32_t OnBatExpGain(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatLevelUp (9/12)
+    //   The 231-byte body queued whole as a LevelUpEvent; "Aura120" on a player of an aura class
+    //   at 120; the automatic route ends at 61; play-guide topics 10, 5, 66 and 77 at levels 2,
+    //   3, 4 and 20.
+    std::uint32_t OnBatLevelUp(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatOtherLevelUp (9/13): u16 handle, u16 handle waited for; an OtherLevelUpEvent.
+    std::uint32_t OnBatOtherLevelUp(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerHP (9/14)
+    //   u32 HP, u16 sequence: the player's HP and record; the player dies when it falls from
+    //   above 0 to 0; play-guide topic 18 at half the maximum or less.
+    std::uint32_t OnBatPlayerHP(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerSP (9/15): u32 SP for the record and the player's character.
+    std::uint32_t OnBatPlayerSP(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatCmd16 (9/16): u32, read and not used.
+    std::uint32_t OnBatCmd16(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatExpLoss (9/17): u32 amount: its line, then the record's experience lowered.
+    std::uint32_t OnBatExpLoss(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatAbStateSet / OnBatAbStateClear (9/39, 9/40)
+    //   u16 handle, u32 state key: the state begins (-3.0 s) or ends on the character; the
+    //   player's start and end texts by the state row's message kind; 9/40 ends the screen
+    //   overlay of keys 76, 370 and 414 and shows a model hidden by 459 or 460 on "Qld".
+    std::uint32_t OnBatAbStateSet(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnBatAbStateClear(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerAbStateSet (9/41)
+    //   u32 key, u32 duration in ms (0xFFFFFFFF: -3.0 s): the player's state with its texts; the
+    //   movement aids stop for message kinds 6 and 7 (second kind 8) and while the player is
+    //   held or blocked; keys 76, 370 and 414 start the screen overlay for the SubAbState
+    //   duration (0.01 ms without a row) with a fade of three quarters of it.
+    std::uint32_t OnBatPlayerAbStateSet(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerAbStateAdd (9/42)
+    //   As 9/41's first step, quiet unless the view row names an effect and the state row's
+    //   effect byte is set; nothing without both rows.
+    std::uint32_t OnBatPlayerAbStateAdd(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatAbStateTick (9/60)
+    //   u16 handle, u32 HP after, u16 damage, u16 key (65535 none), u16 sequence, u8 no-damage
+    //   flag: ApplyStateHit, then the state's view effect on the character.
+    std::uint32_t OnBatAbStateTick(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPointGain (9/70): u32 added to the record's point counter.
+    std::uint32_t OnBatPointGain(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerValue (9/75): u16 handle, u16, u32 kept in the record for the player's handle.
+    std::uint32_t OnBatPlayerValue(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatTargetPips (9/83): u16 handle, u8 count; the pips come with the target window.
+    std::uint32_t OnBatTargetPips(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatKillAnnounce (9/89): u32 key; the MobKillAnnounceText row announced in colour 50.
+    std::uint32_t OnBatKillAnnounce(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatAbStateArea (9/90)
+    //   u16 key, u16 source, u8 count, count entries of u16 target, u32 HP after, u32 damage,
+    //   u16 sequence: the start effect on the source, each known target's ApplyStateHit and
+    //   hit effect. The entries that fit the body are applied; the rest is traced.
+    std::uint32_t OnBatAbStateArea(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatAbStateHit (9/91)
+    //   u16 key, u16 source, u16 target, u32 HP after, u16 damage, u16 sequence: the start
+    //   effect on a known source, ApplyStateHit on a known target.
+    std::uint32_t OnBatAbStateHit(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // ShowsStateDamageNumber
+    //   Whether a state's hit shows its number: never for states 14, 339 and 493, nor for a
+    //   player's 0 damage when the HP did not fall (new at least old; at least 2 from 1).
+    static bool ShowsStateDamageNumber(const Char& kChar, std::uint16_t usKey,
+                                       std::uint32_t uiOldHP, std::uint32_t uiNewHP,
+                                       std::uint32_t uiDamage);
+
+    // ApplyStateHit
+    //   Steps 1-5 of a state's hit on a held character: the damage shake, the death at HP 0
+    //   (sequence 300 for a gather object), the HP (and the second gauge of the player's
+    //   target of target) while the character still lived, and the damage display.
+    void ApplyStateHit(Char* pkChar, std::uint16_t usKey, std::uint32_t uiHP,
+                       std::uint32_t uiDamage, std::uint16_t usSequence);
+
+    // SetPendingAbStateBit
+    //   Whether the character's model still waits in the pending queue; when it does, the
+    //   state's bit is set in its brief record (keys of 493 or more set none).
+    static bool SetPendingAbStateBit(const Char* pkChar, std::uint32_t uiKey);
+
+    // ShowAbStateStartText
+    //   The player's line of a state that began: the state row's start text (message kinds 3
+    //   to 5) and the chat-hiding line of key 337; nothing without a row.
+    void ShowAbStateStartText(std::uint32_t uiKey, const std::uint8_t* pucState);
+
+    // StopMovementAids
+    //   Auto-run off and no character followed.
+    void StopMovementAids();
+
+    // GetTargetOfTarget / SetTargetOfTarget
+    //   The handle of the player's target's target (65535 none).
+    std::uint16_t GetTargetOfTarget() const { return m_usTargetOfTarget; }
+    void SetTargetOfTarget(std::uint16_t usHandle) { m_usTargetOfTarget = usHandle; }
+
+    // AddLine
+    //   The deferred events' lines: category 24 and 28 (stat changes) as system messages, 25 as
+    //   information lines, any other as a system message.
+    void AddLine(std::uint32_t uiCategory, const char* pcText, std::uint32_t uiValue) override;
+
+    static constexpr std::uint16_t kNoTargetOfTarget = 0xFFFF;
+
     // ---- Act messages: chat, whispers, shouts and notices (GameActChat.cpp) ----
     // The department-8 communication handlers of the message table: each takes the body length
     // and the body, reads every field within the body and answers the whole length as
@@ -2617,6 +2730,7 @@ private:
     NiNodePtr m_spOxONode;
     NiNodePtr m_spOxXNode;
     std::uint32_t m_uiActionState = 0;
+    std::uint16_t m_usTargetOfTarget = kNoTargetOfTarget;
     AreaSkillPoint m_kAreaSkillPoint;
     std::uint16_t m_usLastCastTarget = 0;
     std::uint16_t m_usLastCastSkill = 0;
