@@ -71,6 +71,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterItemWindowCases(kTable);
         RegisterActCases(kTable);
         RegisterActChatCases(kTable);
+        RegisterOwnCharCases(kTable);
         return kTable;
     }();
     return s_kTable;
