@@ -1996,9 +1996,10 @@ public:
     //   positions stored, the character-query timer restarted and the lookup block cleared.
     std::uint32_t OnCharZoneChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
     // OnCharZoneChangeServer (4/80, 6/10)
-    //   As OnCharZoneChange, but sending on the zone connection is disabled and the connection
-    //   closed before anything else, and the whole 30-byte record (a 16-character host keeps
-    //   all its characters) goes over with start value 0.
+    //   As OnCharZoneChange, but sending on the zone connection is disabled first and the
+    //   connection closed right after the push (the transfer starts at the next frame, on a
+    //   closed connection), and the whole 30-byte record (a 16-character host keeps all its
+    //   characters) goes over with start value 0.
     std::uint32_t OnCharZoneChangeServer(std::uint32_t uiLength, const std::uint8_t* pucBody);
     // OnCharClassChange (4/89)
     //   u8 class id. 0: kClassZeroText only. Otherwise "SkillLevelUp" over the player's look-at
