@@ -202,7 +202,7 @@ std::uint32_t GameFrameWork::OnCharDeadMenuOpen(std::uint32_t uiLength, const st
     // The revive menu (countdown, option, revival items) and the greyed inventory come with
     // the revive menu window.
     if (g_PKMAINCHAR != nullptr) {
-        g_PKMAINCHAR->ClearAbStates(true);
+        g_PKMAINCHAR->ClearAbStates(false);
     }
     SetActionState(0);
     // Beginner tip 12 comes with the tips.

@@ -270,11 +270,14 @@ TEST_F(GameOwnCharTest, DeadMenuTracesClearsStatesAndNamesTheTownAtLowLevels) {
         SCOPED_TRACE(static_cast<int>(kCase.m_ucLevel));
         PlayerData::Get().SetLevel(kCase.m_ucLevel);
         m_kGame.SetActionState(2);
+        g_PKMAINCHAR->AddAbState(5, 10.0f, 1);
+        ASSERT_NE(g_PKMAINCHAR->FindAbState(5), nullptr);
         const std::size_t uiBefore = m_kGame.GetSystemMessages().size();
         DebugOutputCapture kTrace;
         Call(m_kGame, &GameFrameWork::OnCharDeadMenuOpen, Writer().U8(3).U8(1).Get());
         EXPECT_NE(kTrace.Text().find("CHAR_DEAD_MENU_OPEN!!!!\n"), std::string::npos);
         EXPECT_EQ(m_kGame.GetActionState(), 0u) << "cast state 0";
+        EXPECT_EQ(g_PKMAINCHAR->FindAbState(5), nullptr) << "every abnormal state removed";
         EXPECT_EQ(NewLines(uiBefore), kCase.m_kLines);
     }
 }
