@@ -25,10 +25,12 @@
 #include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
+#include "client/game/tests/GameWindowsTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/ChargedEffectList.h"
 #include "client/shell/KtNetManager.h"
+#include "client/windows/status/CharInfoWin.h"
 #include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
 #include "tools/sampledata/SampleLookTables.h"
@@ -542,6 +544,32 @@ TEST_F(GameOwnCharTest, TheMessageTableHoldsEveryCaseWithItsLeastBody) {
     const Bytes kShort(7, 0xFF);
     EXPECT_EQ(DispatchGameMessage(kTable, m_kGame, 4, 51, 7, kShort.data(), 0), 7u);
     EXPECT_EQ(PlayerData::Get().GetMoney(), 55);
+}
+
+// The messages that reach the window set's windows: the status window's passive-skill values
+// through its own reader, and the charged-item window's refresh.
+using GameOwnCharWindowsTest = gamewindowstest::GameWindowsTest;
+
+TEST_F(GameOwnCharWindowsTest, TheStatusListGoesToTheStatusWindowsReader) {
+    ASSERT_TRUE(Game().CreateGameWindows());
+    CharInfoWin* pkCharInfo = Game().GetCharInfoWin();
+    ASSERT_NE(pkCharInfo, nullptr);
+    // Skill 31, HP step 50 (5), two entries stated and one and a half given.
+    const Bytes kBody = Writer().U16(31).U16(50).U16(2).U8(3).U8(1).U32(70).U8(4).Get();
+    DebugOutputCapture kTrace;
+    Call(Game(), &GameFrameWork::OnCharStatusList, kBody);
+    EXPECT_TRUE(pkCharInfo->IsPassiveReceived());
+    EXPECT_EQ(pkCharInfo->GetPassiveSkills(), std::vector<std::uint16_t>{31});
+    EXPECT_EQ(pkCharInfo->GetBonusStep(), 5u);
+    ASSERT_EQ(pkCharInfo->GetBonusEntries().size(), 1u) << "the reader's own checks";
+    EXPECT_EQ(pkCharInfo->GetBonusEntries()[0].m_uiValue, 70u);
+    EXPECT_NE(kTrace.Text().find("1 of 2 entries"), std::string::npos) << kTrace.Text();
+    // The charged list refreshes its window.
+    Call(Game(), &GameFrameWork::OnCharChargedItemList,
+         Writer().U16(1).U32(9).U16(1).U32(0).U32(0).Get());
+    EXPECT_EQ(ChargedEffectList::Get().GetCount(), 1u);
+    ChargedEffectList::Get().Clear();
+    Game().DestroyGameWindows();
 }
 
 } // namespace
