@@ -74,6 +74,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterSoulStoneCases(kTable);
         RegisterTitleCases(kTable);
         RegisterBattleStateCases(kTable);
+        RegisterOwnCharCases(kTable);
         return kTable;
     }();
     return s_kTable;

@@ -92,6 +92,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterSoulStoneCases: departments 18 and 20 (skill moves, revivals, soul stones).
 //   RegisterTitleCases: departments 23 and 24 (weapon and character titles).
 //   RegisterBattleStateCases: department 9's targets, vitals, experience and abnormal states.
+//   RegisterOwnCharCases: department 4's own-character messages and the zone changes 6/9, 6/10.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
@@ -100,3 +101,4 @@ void RegisterActChatCases(GameDispatchTable& rkTable);
 void RegisterSoulStoneCases(GameDispatchTable& rkTable);
 void RegisterTitleCases(GameDispatchTable& rkTable);
 void RegisterBattleStateCases(GameDispatchTable& rkTable);
+void RegisterOwnCharCases(GameDispatchTable& rkTable);

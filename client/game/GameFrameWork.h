@@ -17,6 +17,7 @@
 #include <deque>
 #include <list>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -1965,6 +1966,120 @@ public:
     //   No drag, no hover results (the state the program starts with).
     static void ResetGameInputState();
 
+    // ---- Own-character messages (GameOwnChar*.cpp) ----
+    // The department-4 handlers of the message table (6/9 and 6/10 reach the two zone
+    // changes too): each takes the body length and the body, reads every field within the
+    // body and answers the whole length as consumed. The lists of 4/52, 4/53 and 4/74 apply
+    // the whole entries that fit the body and trace the rest.
+
+    // OnCharMoney (4/51)
+    //   u32 low, u32 high: the player's money is the signed 64-bit high << 32 | low.
+    std::uint32_t OnCharMoney(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharParametersA / OnCharParametersB (4/52, 4/53)
+    //   u8 n, n entries of u8 parameter id and u32 value: value A (PlayerData::SetStatBase) or
+    //   value B (SetStatBonus) of each id; ids 16-27 set the same single values in both, an id
+    //   above 27 changes nothing.
+    std::uint32_t OnCharParametersA(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnCharParametersB(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharChargedItemList (4/74)
+    //   u16 n, n records of 14 bytes: the charged-effect list emptied and each record appended
+    //   in order; the charged-item window refreshed.
+    std::uint32_t OnCharChargedItemList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharDeadMenuOpen (4/77)
+    //   u8 minutes, u8 revive option: trace kDeadMenuTrace, the player's abnormal states all
+    //   removed, cast state 0, play-guide topic 15 and, at level 5 or below, second-table
+    //   kDeadMenuLowLevelText.
+    std::uint32_t OnCharDeadMenuOpen(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharZoneChange (4/79, 6/9)
+    //   The 10-byte same-server record kept and handed to the zone-transfer framework with
+    //   start value 1; then the world state that must not survive the change is closed (the
+    //   casting bar, cast state 0, the player's own look, auto-run and following), the window
+    //   positions stored, the character-query timer restarted and the lookup block cleared.
+    std::uint32_t OnCharZoneChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharZoneChangeServer (4/80, 6/10)
+    //   As OnCharZoneChange, but sending on the zone connection is disabled first and the
+    //   connection closed right after the push (the transfer starts at the next frame, on a
+    //   closed connection), and the whole 30-byte record (a 16-character host keeps all its
+    //   characters) goes over with start value 0.
+    std::uint32_t OnCharZoneChangeServer(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharClassChange (4/89)
+    //   u8 class id. 0: kClassZeroText only. Otherwise "SkillLevelUp" over the player's look-at
+    //   point, kClassChangeText with the class name, the player record's and the player's
+    //   class, the status window's class line, and "Aura100" for the aura classes.
+    std::uint32_t OnCharClassChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnOtherClassChange (4/90)
+    //   u16 handle, u8 class id: the player record's class first for the player's own handle;
+    //   then for the character (FindCharOrRequest): "SkillLevelUp", kOtherClassChangeText with
+    //   its name and the class name, its class byte and "Aura100" for the aura classes.
+    std::uint32_t OnOtherClassChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharGuildId / OnCharAcademyId (4/110, 4/150)
+    //   u16 handle, u32 id: a known character's guild id, academy flag 0 (4/110) or 1 (4/150).
+    std::uint32_t OnCharGuildId(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnCharAcademyId(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharPointCounter (4/111)
+    //   u32: the selected character's point counter.
+    std::uint32_t OnCharPointCounter(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharTransform (4/175)
+    //   u16 handle, u16 monster id, u16 return kind, for a known character. An id of 65535 or
+    //   more returns it to its own look: with return kind 65535 through the "UnMetamorphosis"
+    //   sequence (Unmetamorphose), else at once (idle, RestoreFromTransform). A smaller id
+    //   transforms it through "Metamorphosis" (Metamorphose) and clears it as the player's
+    //   target.
+    std::uint32_t OnCharTransform(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharGlowState / OnOtherGlowState (4/189, 4/190)
+    //   u16 code, u8 state: code kGlowStateCode sets the player's glow look and refreshes the
+    //   inventory's locks, kGlowRefusedCode shows second-table kGlowRefusedText, others nothing.
+    //   u16 handle, u8 state: the character's glow look (FindCharOrRequest).
+    std::uint32_t OnCharGlowState(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherGlowState(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharGuideTopics (4/217)
+    //   u8 n, n topic ids: the play guide's table emptied, each id below kPlayGuideTopics
+    //   marked seen, the list flagged as arrived and topic 0 triggered.
+    std::uint32_t OnCharGuideTopics(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharStatusList (4/223)
+    //   The body to the status window's passive-skill reader (ApplyPassiveSkillMessage), which
+    //   checks it; nothing without the window.
+    std::uint32_t OnCharStatusList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // The zone-transfer framework's push: stage the record and push the transfer from the game
+    // framework with the start value; false when nothing was pushed. The client's start-up
+    // installs it (PushZoneTransfer); SetZoneTransferHook answers the hook it replaces.
+    using ZoneTransferHook = bool (*)(KtFrameWork* pkFrom, std::uint32_t uiStartValue,
+                                      std::span<const std::uint8_t> kRecord);
+    static ZoneTransferHook SetZoneTransferHook(ZoneTransferHook pfnHook);
+
+    // GetZoneChangeRecord
+    //   The last zone-change record (the 10 bytes of 4/79 or the 30 of 4/80), zero-padded.
+    const std::uint8_t* GetZoneChangeRecord() const { return m_aucZoneChangeRecord; }
+
+    // IsCharLookupBlocked / SetCharLookupBlocked
+    //   While set, FindCharOrRequest answers none without looking; a zone change clears it.
+    bool IsCharLookupBlocked() const { return m_bCharLookupBlocked != 0; }
+    void SetCharLookupBlocked(bool bBlocked) { m_bCharLookupBlocked = bBlocked ? 1 : 0; }
+
+    // GetCharQueryTimer
+    //   The character-query timer, restarted at each zone change.
+    const IntervalTimer& GetCharQueryTimer() const { return m_kCharQueryTimer; }
+
+    static constexpr std::uint32_t kZoneChangeRecordSize = 30;
+    static constexpr std::uint32_t kSameServerRecordSize = 10;
+    static constexpr std::uint32_t kSameServerStart = 1;
+    static constexpr std::uint32_t kOtherServerStart = 0;
+    static constexpr std::uint8_t kLastParameterId = 27;
+    static constexpr std::uint16_t kGlowStateCode = 7680;
+    static constexpr std::uint16_t kGlowRefusedCode = 7681;
+    static constexpr std::uint16_t kNoMonster = 65535;
+    static constexpr std::uint16_t kUnmetamorphoseReturn = 65535;
+    static constexpr std::uint8_t kDeadMenuLowLevel = 5;
+    static constexpr std::uint32_t kDeadMenuTopic = 15;
+    static constexpr const char* kDeadMenuTrace = "CHAR_DEAD_MENU_OPEN!!!!\n";
+    static constexpr std::uint32_t kDeadMenuLowLevelText = 0xD5562A42;
+    static constexpr std::uint32_t kClassZeroText = 0xDAEBBECA;
+    static constexpr std::uint32_t kClassChangeText = 0xD6433C22;
+    static constexpr std::uint32_t kOtherClassChangeText = 0x78E7CEBF;
+    static constexpr std::uint32_t kGlowOffText = 0xAFF3D4F6;
+    static constexpr std::uint32_t kGlowRefusedText = 0x275D786C;
+
     // ---- Targets and picking (GamePick*.cpp) ----
 
     // OpenResolutionMenu
@@ -2721,6 +2836,15 @@ private:
     NiRefPtr<KtGameConnection> m_spZoneConnection;
     NiRefPtr<KtGameConnection> m_spWorldConnection;
     bool m_bLeavingToSelect = false;
+    // The own-character messages' fields: the last zone-change record, the character-lookup
+    // block and the character-query timer.
+    std::uint8_t m_aucZoneChangeRecord[kZoneChangeRecordSize] = {};
+    std::uint8_t m_bCharLookupBlocked = 0;
+    IntervalTimer m_kCharQueryTimer;
+    // CloseWorldForZoneChange / FinishZoneChange
+    //   The zone changes' steps 2 and 4 that both share.
+    void CloseWorldForZoneChange();
+    void FinishZoneChange();
     NiCollisionSet* m_pkCollisionSet = nullptr;
     MainCharContact m_kContact;
     std::uint32_t m_uiAppliedScreenWidth = 0;
