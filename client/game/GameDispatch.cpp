@@ -71,6 +71,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterItemWindowCases(kTable);
         RegisterActCases(kTable);
         RegisterActChatCases(kTable);
+        RegisterBattleHitsCases(kTable);
         return kTable;
     }();
     return s_kTable;

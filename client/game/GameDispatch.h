@@ -89,8 +89,10 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterItemWindowCases: the item windows' answers the framework hands over (12/14).
 //   RegisterActCases: department 8's act messages (movement, actions, house mode, mounts).
 //   RegisterActChatCases: department 8's chat, whispers, shouts and notices.
+//   RegisterBattleHitsCases: department 9's attacks, skills and hits.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
 void RegisterActCases(GameDispatchTable& rkTable);
 void RegisterActChatCases(GameDispatchTable& rkTable);
+void RegisterBattleHitsCases(GameDispatchTable& rkTable);
