@@ -16,11 +16,15 @@
 #include "client/characters/CharStatBlock.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/characters/PlayerRecordHooks.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
+#include "client/services/CharacterHooks.h"
 #include "client/services/DataTableHolders.h"
+#include "client/services/GameEvent.h"
+#include "client/services/GameEvents.h"
 #include "client/services/OptionBlocks.h"
 #include "client/services/OptionSettings.h"
 #include "client/shell/KtFrameClock.h"
@@ -176,9 +180,12 @@ protected:
         ASSERT_TRUE(game_request_test::LoadTextRows<TextDataHolder>(
             m_kFolder, {{GameFrameWork::kAttackerNoticeText, kAttackerFormat},
                         {GameFrameWork::kCastFailedText, kCastFailedLine},
-                        {0x17380921, kTooFarLine}}));
+                        {0x17380921, kTooFarLine},
+                        {NameNoticeEvent::kTextId, "Slain by %s"}}));
         ASSERT_TRUE(game_request_test::LoadTextRows<TextData2Holder>(
-            m_kFolder, {{0xCF4DF136, kNeedWeaponLine}}));
+            m_kFolder, {{0xCF4DF136, kNeedWeaponLine},
+                        {GameFrameWork::kResult7281Text2, "Result 7281"},
+                        {GameFrameWork::kResult7282Text2, "Result 7282"}}));
         TableWriter kWriter(ActiveSkillHolder::kVersion);
         for (const Bytes& kRow :
              {SkillRow(kAreaSkill, "Blast01", 30), SkillRow(kRevivalSkill, "Revival01", 0)}) {
@@ -189,6 +196,8 @@ protected:
         ASSERT_TRUE(ActiveSkillHolder::Load(kPath.c_str()));
 
         PublishFrameTime(10.0f);
+        // The deferred events find characters through the start-up's character hooks.
+        m_pkHooksBefore = SetCharacterHooks(&PlayerRecordHooks::Instance());
         m_pkPlayerScope = std::make_unique<game_player_test::PlayerScope>();
         ASSERT_NE(g_PKMAINCHAR, nullptr);
         g_PKMAINCHAR->SetHandle(kOwnHandle);
@@ -215,6 +224,8 @@ protected:
         std::uint8_t aucStats[238] = {};
         PlayerData::Get().SetStatBlock(aucStats);
         m_pkPlayerScope.reset();
+        ClearGameEvents();
+        SetCharacterHooks(m_pkHooksBefore);
         ReleaseAllDataTableHolders();
         PublishFrameTime(0.0f);
     }
@@ -270,6 +281,7 @@ protected:
     std::unique_ptr<game_player_test::PlayerScope> m_pkPlayerScope;
     Char* m_pkFoe = nullptr;
     Char* m_pkFoe2 = nullptr;
+    CharacterHooks* m_pkHooksBefore = nullptr;
 };
 
 // The words of the hit messages: where each message's hit lands and the word it carries.
@@ -398,6 +410,92 @@ TEST_F(GameBattleHitsTest, TwoSkillHitsOfOnePlayerNoteTheAttackerOnce) {
     Send(58, SkillOnPlayerBody(kUnlisted, kAreaSkill, 0x01, 40, 300));
     EXPECT_EQ(m_kGame.GetAttackers().size(), 1u);
     EXPECT_TRUE(g_PKMAINCHAR->m_kHitGroups.empty());
+}
+
+TEST_F(GameBattleHitsTest, AnotherPlayersKillingSkillQueuesItsNoticeOnceAndLeavesThePlayerDying) {
+    Send(58, SkillOnPlayerBody(kFoeHandle, kAreaSkill, 0x01, 40, 0));
+    EXPECT_EQ(g_PKMAINCHAR->m_bTransparent, 1);
+    ASSERT_EQ(GetGameEventQueue().GetCount(), 1u);
+    EXPECT_TRUE(m_kGame.GetAttackers().empty()) << "a killing hit notes nobody";
+    // The player dying already, a second kill queues nothing; neither does one without flag
+    // bit 0 or damage.
+    Send(58, SkillOnPlayerBody(kFoe2Handle, kAreaSkill, 0x01, 40, 0));
+    g_PKMAINCHAR->m_bTransparent = 0;
+    Send(58, SkillOnPlayerBody(kFoe2Handle, kAreaSkill, 0x00, 40, 0));
+    g_PKMAINCHAR->m_bTransparent = 0;
+    Send(58, SkillOnPlayerBody(kFoe2Handle, kAreaSkill, 0x01, 0, 0));
+    EXPECT_EQ(GetGameEventQueue().GetCount(), 1u);
+    // The event waits for the player, who is a player: it shows with the next frame's events.
+    const std::size_t uiBefore = m_kGame.GetSystemMessages().size();
+    ProcessGameEvents();
+    EXPECT_EQ(LinesFrom(uiBefore), std::vector<std::string>{"Slain by Foe"});
+    EXPECT_EQ(m_kGame.GetSystemMessages().back().m_uiCategory, GameFrameWork::kChatInfo);
+}
+
+TEST_F(GameBattleHitsTest, OthersSkillHitsSkipThePlayerAndDropAnEmptyRecord) {
+    Send(59, OtherSkillHitBody(kFoeHandle, kAreaSkill, 2,
+                               {{kOwnHandle, 0x10, 40, 300}, {kUnlisted, 0x10, 40, 300}}));
+    EXPECT_TRUE(m_pkFoe->m_kHitGroups.empty());
+    Send(59, OtherSkillHitBody(kFoeHandle, kAreaSkill, 1, {{kFoe2Handle, 0x10, 40, 0}}));
+    ASSERT_EQ(m_pkFoe->m_kHitGroups.size(), 1u);
+    EXPECT_EQ(m_pkFoe2->m_bTransparent, 1);
+    // An unlisted caster changes nothing.
+    Send(59, OtherSkillHitBody(kUnlisted, kAreaSkill, 1, {{kFoe2Handle, 0x10, 40, 0}}));
+    EXPECT_EQ(m_pkFoe->m_kHitGroups.size(), 1u);
+}
+
+TEST_F(GameBattleHitsTest, SkillsWithoutAHitListPushAnEmptyRecordWithTheirExtraValue) {
+    const struct {
+        const char* pcWhat;
+        std::uint16_t usCommand;
+        Bytes kBody;
+        bool bOnPlayer;
+    } kCases[] = {
+        {"9/78", 78, Writer().U16(kAreaSkill).U16(0).U16(11).Get(), true},
+        {"9/79", 79, Writer().U16(kFoeHandle).U16(kAreaSkill).U16(kFoe2Handle).U16(11).Get(),
+         false},
+        {"9/80", 80, Writer().U16(kAreaSkill).U32(70).U32(80).U16(11).Get(), true},
+        {"9/81", 81, Writer().U16(kFoeHandle).U16(kAreaSkill).U32(70).U32(80).U16(11).Get(), false},
+    };
+    for (const auto& kCase : kCases) {
+        SCOPED_TRACE(kCase.pcWhat);
+        Char& rkCaster = kCase.bOnPlayer ? static_cast<Char&>(*g_PKMAINCHAR) : *m_pkFoe;
+        ResetQueue(rkCaster);
+        Send(kCase.usCommand, kCase.kBody);
+        ASSERT_EQ(rkCaster.m_kHitGroups.size(), 1u);
+        EXPECT_EQ(rkCaster.m_kHitGroups.front()->m_usSkillId, kAreaSkill);
+        EXPECT_EQ(rkCaster.m_kHitGroups.front()->m_usKey, 11u);
+        EXPECT_TRUE(rkCaster.m_kHitGroups.front()->m_kDamage.empty());
+        // Without the skill's row nothing is pushed.
+        ResetQueue(rkCaster);
+        Bytes kNoRow = kCase.kBody;
+        LittleEndian::StoreU16(
+            kNoRow.data() + (kCase.usCommand == 79 || kCase.usCommand == 81 ? 2 : 0), kNoRowSkill);
+        Send(kCase.usCommand, kNoRow);
+        EXPECT_TRUE(rkCaster.m_kHitGroups.empty());
+    }
+    EXPECT_EQ(m_kGame.GetGroundTargetPoint()[0], 70u) << "9/80 keeps its point";
+    EXPECT_EQ(m_kGame.GetGroundTargetPoint()[1], 80u);
+}
+
+TEST_F(GameBattleHitsTest, ResultTextsAndTheCastAbort) {
+    for (const auto& [usCode, pcLine] : {std::pair<std::uint16_t, const char*>{7281, "Result 7281"},
+                                         {7282, "Result 7282"},
+                                         {7280, nullptr},
+                                         {1, nullptr}}) {
+        SCOPED_TRACE(usCode);
+        const std::size_t uiBefore = m_kGame.GetSystemMessages().size();
+        Send(85, Writer().U16(usCode).Get());
+        EXPECT_EQ(LinesFrom(uiBefore), pcLine != nullptr ? std::vector<std::string>{pcLine}
+                                                         : std::vector<std::string>{});
+    }
+    m_kGame.SetCastCancelled(true);
+    KeyedAction(*g_PKMAINCHAR, 2);
+    DebugOutputCapture kTrace;
+    Send(69, {});
+    EXPECT_FALSE(m_kGame.GetCastCancelled());
+    EXPECT_TRUE(g_PKMAINCHAR->m_kActions.empty()) << "the queue's front is finished";
+    EXPECT_NE(kTrace.Text().find("On_NC_BAT_SKILLBASH_CASTABORT_ACK\n"), std::string::npos);
 }
 
 TEST_F(GameBattleHitsTest, ADeathAPendingHitWillShowWaitsForThatHitWhichCarriesBit31) {
