@@ -180,8 +180,6 @@ std::uint32_t EntriesHeld(std::uint16_t usCommand, std::uint32_t uiLength, std::
 // The deferred events' line sink: category 24 and 28 lines are system messages, 25 info lines.
 class BattleChatSink final : public ChatSink {
 public:
-    static constexpr std::uint32_t kStatChangeCategory = 28;
-
     void SetFrameWork(GameFrameWork* pkFrameWork) { m_pkFrameWork = pkFrameWork; }
 
     void AddLine(std::uint32_t uiCategory, const char* pcText, std::uint32_t) override {

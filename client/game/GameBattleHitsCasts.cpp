@@ -189,6 +189,7 @@ std::uint32_t GameFrameWork::OnBatSkillCastOnChar2(std::uint32_t uiLength,
     Char* pkCaster = FindCharOrRequest(ausField[1], kBatDepartment, 66);
     Char* pkTarget = FindCharOrRequest(ausField[2], kBatDepartment, 66);
     if (pkCaster != nullptr && pkTarget != nullptr && pkCaster != g_PKMAINCHAR) {
+        // The look-at node follows the camera distance with the character's look-at update.
         pkCaster->UseSkillOnChar(pkTarget, kShownMode, ausField[0]);
     }
     return uiLength;
@@ -208,6 +209,7 @@ std::uint32_t GameFrameWork::OnBatSkillCastOnPoint(std::uint32_t uiLength,
     Char* pkCaster = FindCharOrRequest(usCaster, kBatDepartment, 67);
     if (pkCaster != nullptr && pkCaster != g_PKMAINCHAR) {
         pkCaster->SetSkillSpot(uiX, uiY, true);
+        // The look-at node follows the camera distance with the character's look-at update.
         pkCaster->UseSkillOnPoint(uiX, uiY, kShownMode, usSkillId);
     }
     return uiLength;

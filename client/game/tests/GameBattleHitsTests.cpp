@@ -498,6 +498,35 @@ TEST_F(GameBattleHitsTest, ResultTextsAndTheCastAbort) {
     EXPECT_NE(kTrace.Text().find("On_NC_BAT_SKILLBASH_CASTABORT_ACK\n"), std::string::npos);
 }
 
+TEST_F(GameBattleHitsTest, CutsCancelsAndFinishedCastsSettleThePlayersCastState) {
+    // 9/56 on the player while its cast runs: state 0, the queue's front finished, one trace.
+    for (const std::uint32_t uiState : {2u, 3u, 1u}) {
+        SCOPED_TRACE(uiState);
+        m_kGame.SetActionState(uiState);
+        ResetQueue(*g_PKMAINCHAR);
+        KeyedAction(*g_PKMAINCHAR, 2);
+        DebugOutputCapture kTrace;
+        Send(56, Writer().U16(kOwnHandle).Get());
+        const bool bCut = uiState != 1;
+        EXPECT_EQ(m_kGame.GetActionState(), bCut ? 0u : uiState);
+        EXPECT_EQ(g_PKMAINCHAR->m_kActions.empty(), bCut);
+        EXPECT_EQ(kTrace.Text().find("On_NC_BAT_SOMEONESKILLBASH_CASTCUT_CMD\n") !=
+                      std::string::npos,
+                  bCut);
+    }
+    // 9/61 resets another character's queue.
+    KeyedAction(*m_pkFoe, 2);
+    m_pkFoe->AddHitGroup(std::unique_ptr<BattleHitGroup>(new BattleHitGroup));
+    Send(61, Writer().U16(kFoeHandle).Get());
+    EXPECT_FALSE(m_pkFoe->HasPendingBattleActions());
+    // 9/87 of the player's cast: state 0; another's leaves the state alone.
+    m_kGame.SetActionState(3);
+    Send(87, Writer().U16(1).U16(kFoeHandle).U16(kAreaSkill).Get());
+    EXPECT_EQ(m_kGame.GetActionState(), 3u);
+    Send(87, Writer().U16(1).U16(kOwnHandle).U16(kAreaSkill).Get());
+    EXPECT_EQ(m_kGame.GetActionState(), 0u);
+}
+
 TEST_F(GameBattleHitsTest, ADeathAPendingHitWillShowWaitsForThatHitWhichCarriesBit31) {
     BattleAction& rkAction = KeyedAction(*m_pkFoe, 4);
     BattleActionQueue::AddBattleDamage(rkAction.m_kDamage, 0x12C, kFoe2Handle, 3, 50, 1, 0,
