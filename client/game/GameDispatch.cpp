@@ -75,6 +75,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterTitleCases(kTable);
         RegisterBattleStateCases(kTable);
         RegisterOwnCharCases(kTable);
+        RegisterBattleHitsCases(kTable);
         return kTable;
     }();
     return s_kTable;

@@ -93,6 +93,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterTitleCases: departments 23 and 24 (weapon and character titles).
 //   RegisterBattleStateCases: department 9's targets, vitals, experience and abnormal states.
 //   RegisterOwnCharCases: department 4's own-character messages and the zone changes 6/9, 6/10.
+//   RegisterBattleHitsCases: department 9's attacks, skills and hits.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
@@ -102,3 +103,4 @@ void RegisterSoulStoneCases(GameDispatchTable& rkTable);
 void RegisterTitleCases(GameDispatchTable& rkTable);
 void RegisterBattleStateCases(GameDispatchTable& rkTable);
 void RegisterOwnCharCases(GameDispatchTable& rkTable);
+void RegisterBattleHitsCases(GameDispatchTable& rkTable);

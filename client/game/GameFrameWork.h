@@ -2423,6 +2423,86 @@ public:
     static constexpr float kPickUpReach = 125.0f;
     static constexpr float kGroundItemApproach = 70.0f;
 
+    // ---- Battle messages: attacks, skills and hits (GameBattleHits*.cpp) ----
+    // Department 9's action messages. No handler animates anything: each turns its message into
+    // records on the acting character's battle queue (casts as actions keyed by their cast
+    // index, skill hits as hit groups), which plays the sequence and shows each hit (number, HP,
+    // death) at its hit key. Count-driven lists apply the entries the body holds and trace the
+    // rest; every handler answers the whole body as consumed.
+
+    // One player who attacked the player: the handle and when it was first noted (ms).
+    struct AttackerEntry {
+        std::uint16_t m_usHandle;
+        std::uint32_t m_uiTime;
+    };
+
+    // The handlers, by command (the least body each reads is its registered length).
+    std::uint32_t On_NC_BAT_SKILLBASH_CAST_FAIL_ACK(std::uint32_t uiLength,
+                                                    const std::uint8_t* pucBody);            // 52
+    std::uint32_t OnBatSkillCastOnChar(std::uint32_t uiLength, const std::uint8_t* pucBody); // 54
+    std::uint32_t On_NC_BAT_SOMEONESKILLBASH_CASTCUT_CMD(std::uint32_t uiLength,
+                                                         const std::uint8_t* pucBody);        // 56
+    std::uint32_t OnBatOwnSkillHit(std::uint32_t uiLength, const std::uint8_t* pucBody);      // 57
+    std::uint32_t OnBatSkillHitOnPlayer(std::uint32_t uiLength, const std::uint8_t* pucBody); // 58
+    std::uint32_t OnBatOtherSkillHit(std::uint32_t uiLength, const std::uint8_t* pucBody);    // 59
+    std::uint32_t OnBatActionCancel(std::uint32_t uiLength, const std::uint8_t* pucBody);     // 61
+    std::uint32_t OnBatTargetByServer(std::uint32_t uiLength, const std::uint8_t* pucBody);   // 63
+    std::uint32_t OnBatSkillCastOnChar2(std::uint32_t uiLength, const std::uint8_t* pucBody); // 66
+    std::uint32_t OnBatSkillCastOnPoint(std::uint32_t uiLength, const std::uint8_t* pucBody); // 67
+    std::uint32_t On_NC_BAT_SKILLBASH_CASTABORT_ACK(std::uint32_t uiLength,
+                                                    const std::uint8_t* pucBody);             // 69
+    std::uint32_t OnBatCastStart(std::uint32_t uiLength, const std::uint8_t* pucBody);        // 71
+    std::uint32_t OnBatAttackHit(std::uint32_t uiLength, const std::uint8_t* pucBody);        // 72
+    std::uint32_t OnBatAttackNoDamage(std::uint32_t uiLength, const std::uint8_t* pucBody);   // 73
+    std::uint32_t OnBatDeath(std::uint32_t uiLength, const std::uint8_t* pucBody);            // 74
+    std::uint32_t OnBatActivateByServer(std::uint32_t uiLength, const std::uint8_t* pucBody); // 77
+    std::uint32_t OnBatOwnSkillDone(std::uint32_t uiLength, const std::uint8_t* pucBody);     // 78
+    std::uint32_t OnBatOtherSkillOnCharDone(std::uint32_t uiLength,
+                                            const std::uint8_t* pucBody); // 79
+    std::uint32_t OnBatOwnSkillOnPointDone(std::uint32_t uiLength,
+                                           const std::uint8_t* pucBody); // 80
+    std::uint32_t OnBatOtherSkillOnPointDone(std::uint32_t uiLength,
+                                             const std::uint8_t* pucBody); // 81
+    std::uint32_t On_NC_BAT_SKILLBASH_HIT_DAMAGE_CMD(std::uint32_t uiLength,
+                                                     const std::uint8_t* pucBody);           // 82
+    std::uint32_t OnBatResultText(std::uint32_t uiLength, const std::uint8_t* pucBody);      // 85
+    std::uint32_t OnBatSkillUseEnd(std::uint32_t uiLength, const std::uint8_t* pucBody);     // 86
+    std::uint32_t OnBatSkillCastDone(std::uint32_t uiLength, const std::uint8_t* pucBody);   // 87
+    std::uint32_t OnBatToggleSkillOn(std::uint32_t uiLength, const std::uint8_t* pucBody);   // 92
+    std::uint32_t OnBatToggleSkillOff(std::uint32_t uiLength, const std::uint8_t* pucBody);  // 93
+    std::uint32_t OnBatSkillProjectile(std::uint32_t uiLength, const std::uint8_t* pucBody); // 94
+
+    // NotePlayerAttacker
+    //   A player who attacked the player: when the attacker list has no entry of the handle, one
+    //   is appended (the handle, now) and info message kAttackerNoticeText names the attacker.
+    //   Entries are never removed here.
+    void NotePlayerAttacker(std::uint16_t usHandle);
+
+    // GetAttackers / GetKillCount / GetGroundTargetPoint / GetProjectileFlag /
+    // GetProjectileSkill
+    //   The attacker list, the player's kill count for the guide (0-3, then 4 once the guide
+    //   was shown), the ground point of the player's last area skill (x, y), and the projectile
+    //   flag with its skill id.
+    const std::vector<AttackerEntry>& GetAttackers() const { return m_kAttackers; }
+    std::uint8_t GetKillCount() const { return m_ucKillCount; }
+    const std::uint32_t* GetGroundTargetPoint() const { return m_auiGroundTarget; }
+    std::uint8_t GetProjectileFlag() const { return m_bProjectileFlag; }
+    std::uint16_t GetProjectileSkill() const { return m_usProjectileSkill; }
+
+    // The battle messages' texts (...Text2 of the second table), codes and play-guide topics.
+    static constexpr std::uint32_t kAttackerNoticeText = 0xE3E43B35;
+    static constexpr std::uint32_t kSkill4520Text2 = 0x90A492AE;
+    static constexpr std::uint32_t kKilledWhileDeadText2 = 0x47A65AA6;
+    static constexpr std::uint32_t kCastFailedText = 0xE85E342A;
+    static constexpr std::uint32_t kResult7281Text2 = 0xE72A517C;
+    static constexpr std::uint32_t kResult7282Text2 = 0x9FEDBEC2;
+    static constexpr std::uint16_t kSkill4520 = 4520;
+    static constexpr std::uint32_t kKillGuideTopic = 78;
+    static constexpr std::uint32_t kFirstCastGuideTopic = 4;
+    // The kill count at which the kill guide shows, and its value afterwards.
+    static constexpr std::uint8_t kKillGuideCount = 3;
+    static constexpr std::uint8_t kKillGuideShown = 4;
+
     // ---- The mover flight effect (GameMover*.cpp) ----
     // The flight to and from the Qeldora map is shown as a cinematic in four stages: 1 entering
     // take-off, 2 entering landing, 3 leaving take-off, 4 leaving landing. A stage plays an
@@ -2858,6 +2938,13 @@ private:
     AreaSkillPoint m_kAreaSkillPoint;
     std::uint16_t m_usLastCastTarget = 0;
     std::uint16_t m_usLastCastSkill = 0;
+    // The battle messages' fields: the player's attackers, the kill count for the guide, the
+    // ground point of the player's last area skill and the projectile flag with its skill.
+    std::vector<AttackerEntry> m_kAttackers;
+    std::uint8_t m_ucKillCount = 0;
+    std::uint32_t m_auiGroundTarget[2] = {};
+    std::uint8_t m_bProjectileFlag = 0;
+    std::uint16_t m_usProjectileSkill = 0;
     std::uint8_t m_bCastCancelled = 0;
     std::list<TimedEntry> m_kTimedEntries;
     std::uint32_t m_uiPumpedConnection = 0;
