@@ -22,7 +22,6 @@
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/GameTableLookups.h"
 #include "client/services/BoundedReader.h"
-#include "client/services/ChatSink.h"
 #include "client/services/CheckedFormat.h"
 #include "client/services/DisplayText.h"
 #include "client/services/GameEvents.h"
@@ -177,32 +176,6 @@ std::uint32_t EntriesHeld(std::uint16_t usCommand, std::uint32_t uiLength, std::
     return static_cast<std::uint32_t>(uiFit);
 }
 
-// The deferred events' line sink: category 24 and 28 lines are system messages, 25 info lines.
-class BattleChatSink final : public ChatSink {
-public:
-    void SetFrameWork(GameFrameWork* pkFrameWork) { m_pkFrameWork = pkFrameWork; }
-
-    void AddLine(std::uint32_t uiCategory, const char* pcText, std::uint32_t) override {
-        if (m_pkFrameWork == nullptr) {
-            return;
-        }
-        if (uiCategory == kChatCategoryNotice) {
-            m_pkFrameWork->AddInfoMessage(pcText);
-        } else {
-            m_pkFrameWork->AddSystemMessage(pcText);
-        }
-    }
-
-private:
-    GameFrameWork* m_pkFrameWork = nullptr;
-};
-
-BattleChatSink& GetBattleChatSink(GameFrameWork& rkFrameWork) {
-    static BattleChatSink s_kSink;
-    s_kSink.SetFrameWork(&rkFrameWork);
-    return s_kSink;
-}
-
 // AddNamedInfoMessage
 //   An info line of the format filled with a character's name.
 void AddNamedInfoMessage(GameFrameWork& rkFrameWork, const char* pcFormat, const char* pcName) {
@@ -322,7 +295,7 @@ std::uint32_t GameFrameWork::OnBatSkillHitOnPlayer(std::uint32_t uiLength,
     if (uiHP == 0) {
         if (bFlagged && iDamage >= 1 && pkPlayer->m_bTransparent == 0 &&
             IsPlayerAttacker(*pkAttacker)) {
-            NameNoticeEvent::Create(&GetBattleChatSink(*this), usPlayer, usAttacker);
+            NameNoticeEvent::Create(this, usPlayer, usAttacker);
         }
         pkPlayer->m_bTransparent = 1;
         if (pkPlayer->GetState() == Char::kStateDead && (uiWord & kKillingBit) == 0) {

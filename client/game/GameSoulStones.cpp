@@ -59,7 +59,8 @@ void Revive(Char& kChar, std::uint32_t uiHP, std::uint32_t uiSP) {
     kChar.SetState(kStateAlive);
     kChar.SetHP(uiHP);
     kChar.SetSP(uiSP);
-    // The dying flag's clearing comes with the flag (the battle hits' queue sets it).
+    // The dying flag the last hit set, so that the character plays its sequences again.
+    kChar.m_bTransparent = 0;
     kChar.ResumeIdle();
     AddLookAtEffect(kChar, GameFrameWork::kRevivalEffect);
 }
