@@ -103,6 +103,12 @@ bool IsProbeEcho(const Bytes& kPayload, const std::uint8_t* pucBody, std::uint32
     return true;
 }
 
+// The other-server zone changes: 4/80 and 6/10.
+constexpr std::uint32_t kOwnCharDepartment = 4;
+constexpr std::uint32_t kZoneChangeServerCommand = 80;
+constexpr std::uint32_t kMapDepartment = 6;
+constexpr std::uint32_t kMapZoneChangeServerCommand = 10;
+
 // The settings uploads of the way back to character select, in their order (department 28).
 constexpr std::array<std::uint16_t, 4> kReturnUploads = {17, 21, 22, 20};
 
@@ -114,8 +120,24 @@ void ToEnteredGame(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::uin
     const std::uint16_t usZoneIndex = kGame.m_kZone.m_spConnection->GetSocket().GetScrambleIndex();
     const std::uint16_t usWorldIndex =
         kGame.m_kWorld.m_spConnection->GetSocket().GetScrambleIndex();
+    // The other-server zone changes close the zone connection: its peer closes first, so that
+    // the client's close waits for nothing, and the connection joins the peer again after.
+    const bool bZoneClosed =
+        uiBody >= GameFrameWork::kZoneChangeRecordSize &&
+        ((uiDepartment == kOwnCharDepartment && uiCommand == kZoneChangeServerCommand) ||
+         (uiDepartment == kMapDepartment && uiCommand == kMapZoneChangeServerCommand));
+    if (bZoneClosed) {
+        kGame.m_kZone.m_kPeer.CloseConnection();
+    }
     kGame.m_spGame->OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     KtFrameWorkManager::GetInstance().RunCommands();
+    if (bZoneClosed) {
+        KtGameConnection& rkZone = *kGame.m_kZone.m_spConnection;
+        Check(!rkZone.IsConnected() && !rkZone.IsSendingEnabled(),
+              "an other-server zone change keeps the zone connection");
+        rkZone.SetSending(true);
+        kGame.m_kZone.Connect(&rkZone);
+    }
 
     const bool bProbe = uiDepartment == kConnectionDepartment && uiCommand == kTimeStampCommand;
     const bool bEcho = bProbe && uiBody >= GameFrameWork::kTimeStampProbeSize;

@@ -622,6 +622,18 @@ void CharManager::UpdateNearMainCharAll(float fTime) {
     }
 }
 
+PlayerBriefInfo* CharManager::FindPendingRecord(const Char* pkChar) {
+    if (pkChar == nullptr) {
+        return nullptr;
+    }
+    for (const std::unique_ptr<CharPendingBuild>& spBuild : m_kPendingBuilds) {
+        if (spBuild->pkChar == pkChar) {
+            return &spBuild->kRecord;
+        }
+    }
+    return nullptr;
+}
+
 bool CharManager::FlushPendingBuild(Char* pkChar) {
     if (pkChar == nullptr) {
         return false;

@@ -207,6 +207,11 @@ public:
     }
     std::uint32_t GetBuildCounter() const { return m_uiBuildCounter; }
 
+    // FindPendingRecord
+    //   The brief record of the character's pending build, which the build applies; null when
+    //   none waits.
+    PlayerBriefInfo* FindPendingRecord(const Char* pkChar);
+
     // ApplyShaderModeToAll
     //   The outline option changed: the skinning-shader defaults take it, and every listed
     //   character's root gets its skinning shaders again (plain for player poses); gather

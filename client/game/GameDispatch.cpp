@@ -72,6 +72,11 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterActCases(kTable);
         RegisterActChatCases(kTable);
         RegisterObjectCases(kTable);
+        RegisterSoulStoneCases(kTable);
+        RegisterTitleCases(kTable);
+        RegisterBattleStateCases(kTable);
+        RegisterOwnCharCases(kTable);
+        RegisterBattleHitsCases(kTable);
         return kTable;
     }();
     return s_kTable;

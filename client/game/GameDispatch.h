@@ -90,9 +90,19 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterActCases: department 8's act messages (movement, actions, house mode, mounts).
 //   RegisterActChatCases: department 8's chat, whispers, shouts and notices.
 //   RegisterObjectCases: department 7's messages on the other objects of the field.
+//   RegisterSoulStoneCases: departments 18 and 20 (skill moves, revivals, soul stones).
+//   RegisterTitleCases: departments 23 and 24 (weapon and character titles).
+//   RegisterBattleStateCases: department 9's targets, vitals, experience and abnormal states.
+//   RegisterOwnCharCases: department 4's own-character messages and the zone changes 6/9, 6/10.
+//   RegisterBattleHitsCases: department 9's attacks, skills and hits.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
 void RegisterActCases(GameDispatchTable& rkTable);
 void RegisterActChatCases(GameDispatchTable& rkTable);
 void RegisterObjectCases(GameDispatchTable& rkTable);
+void RegisterSoulStoneCases(GameDispatchTable& rkTable);
+void RegisterTitleCases(GameDispatchTable& rkTable);
+void RegisterBattleStateCases(GameDispatchTable& rkTable);
+void RegisterOwnCharCases(GameDispatchTable& rkTable);
+void RegisterBattleHitsCases(GameDispatchTable& rkTable);

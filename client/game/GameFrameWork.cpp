@@ -70,6 +70,8 @@ GameFrameWork::GameFrameWork() {
 
 GameFrameWork::~GameFrameWork() {
     GetHintFlags().ForgetFrameWork(this);
+    // The queued events hold this framework as their line sink.
+    ClearGameEvents();
     DestroyGameWindows();
     delete m_pkCollisionSet;
     m_pkCollisionSet = nullptr;

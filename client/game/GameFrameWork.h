@@ -17,6 +17,7 @@
 #include <deque>
 #include <list>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,7 @@
 #include "client/game/GameWindowClasses.h"
 #include "client/game/HintState.h"
 #include "client/game/MoveState.h"
+#include "client/services/ChatSink.h"
 #include "client/services/CheckedFormat.h"
 #include "client/services/KtKeyActionMap.h"
 #include "client/services/Name12.h"
@@ -50,7 +52,7 @@ class NiBoundingVolume;
 class NiCollisionSet;
 struct NiCollisionRecord;
 
-class GameFrameWork : public KtFrameWork {
+class GameFrameWork : public KtFrameWork, public ChatSink {
     NiDeclareTypeRecord(GameFrameWork, KtFrameWork);
 
 public:
@@ -1964,6 +1966,120 @@ public:
     //   No drag, no hover results (the state the program starts with).
     static void ResetGameInputState();
 
+    // ---- Own-character messages (GameOwnChar*.cpp) ----
+    // The department-4 handlers of the message table (6/9 and 6/10 reach the two zone
+    // changes too): each takes the body length and the body, reads every field within the
+    // body and answers the whole length as consumed. The lists of 4/52, 4/53 and 4/74 apply
+    // the whole entries that fit the body and trace the rest.
+
+    // OnCharMoney (4/51)
+    //   u32 low, u32 high: the player's money is the signed 64-bit high << 32 | low.
+    std::uint32_t OnCharMoney(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharParametersA / OnCharParametersB (4/52, 4/53)
+    //   u8 n, n entries of u8 parameter id and u32 value: value A (PlayerData::SetStatBase) or
+    //   value B (SetStatBonus) of each id; ids 16-27 set the same single values in both, an id
+    //   above 27 changes nothing.
+    std::uint32_t OnCharParametersA(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnCharParametersB(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharChargedItemList (4/74)
+    //   u16 n, n records of 14 bytes: the charged-effect list emptied and each record appended
+    //   in order; the charged-item window refreshed.
+    std::uint32_t OnCharChargedItemList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharDeadMenuOpen (4/77)
+    //   u8 minutes, u8 revive option: trace kDeadMenuTrace, the player's abnormal states all
+    //   removed, cast state 0, play-guide topic 15 and, at level 5 or below, second-table
+    //   kDeadMenuLowLevelText.
+    std::uint32_t OnCharDeadMenuOpen(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharZoneChange (4/79, 6/9)
+    //   The 10-byte same-server record kept and handed to the zone-transfer framework with
+    //   start value 1; then the world state that must not survive the change is closed (the
+    //   casting bar, cast state 0, the player's own look, auto-run and following), the window
+    //   positions stored, the character-query timer restarted and the lookup block cleared.
+    std::uint32_t OnCharZoneChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharZoneChangeServer (4/80, 6/10)
+    //   As OnCharZoneChange, but sending on the zone connection is disabled first and the
+    //   connection closed right after the push (the transfer starts at the next frame, on a
+    //   closed connection), and the whole 30-byte record (a 16-character host keeps all its
+    //   characters) goes over with start value 0.
+    std::uint32_t OnCharZoneChangeServer(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharClassChange (4/89)
+    //   u8 class id. 0: kClassZeroText only. Otherwise "SkillLevelUp" over the player's look-at
+    //   point, kClassChangeText with the class name, the player record's and the player's
+    //   class, the status window's class line, and "Aura100" for the aura classes.
+    std::uint32_t OnCharClassChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnOtherClassChange (4/90)
+    //   u16 handle, u8 class id: the player record's class first for the player's own handle;
+    //   then for the character (FindCharOrRequest): "SkillLevelUp", kOtherClassChangeText with
+    //   its name and the class name, its class byte and "Aura100" for the aura classes.
+    std::uint32_t OnOtherClassChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharGuildId / OnCharAcademyId (4/110, 4/150)
+    //   u16 handle, u32 id: a known character's guild id, academy flag 0 (4/110) or 1 (4/150).
+    std::uint32_t OnCharGuildId(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnCharAcademyId(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharPointCounter (4/111)
+    //   u32: the selected character's point counter.
+    std::uint32_t OnCharPointCounter(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharTransform (4/175)
+    //   u16 handle, u16 monster id, u16 return kind, for a known character. An id of 65535 or
+    //   more returns it to its own look: with return kind 65535 through the "UnMetamorphosis"
+    //   sequence (Unmetamorphose), else at once (idle, RestoreFromTransform). A smaller id
+    //   transforms it through "Metamorphosis" (Metamorphose) and clears it as the player's
+    //   target.
+    std::uint32_t OnCharTransform(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharGlowState / OnOtherGlowState (4/189, 4/190)
+    //   u16 code, u8 state: code kGlowStateCode sets the player's glow look and refreshes the
+    //   inventory's locks, kGlowRefusedCode shows second-table kGlowRefusedText, others nothing.
+    //   u16 handle, u8 state: the character's glow look (FindCharOrRequest).
+    std::uint32_t OnCharGlowState(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherGlowState(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharGuideTopics (4/217)
+    //   u8 n, n topic ids: the play guide's table emptied, each id below kPlayGuideTopics
+    //   marked seen, the list flagged as arrived and topic 0 triggered.
+    std::uint32_t OnCharGuideTopics(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnCharStatusList (4/223)
+    //   The body to the status window's passive-skill reader (ApplyPassiveSkillMessage), which
+    //   checks it; nothing without the window.
+    std::uint32_t OnCharStatusList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // The zone-transfer framework's push: stage the record and push the transfer from the game
+    // framework with the start value; false when nothing was pushed. The client's start-up
+    // installs it (PushZoneTransfer); SetZoneTransferHook answers the hook it replaces.
+    using ZoneTransferHook = bool (*)(KtFrameWork* pkFrom, std::uint32_t uiStartValue,
+                                      std::span<const std::uint8_t> kRecord);
+    static ZoneTransferHook SetZoneTransferHook(ZoneTransferHook pfnHook);
+
+    // GetZoneChangeRecord
+    //   The last zone-change record (the 10 bytes of 4/79 or the 30 of 4/80), zero-padded.
+    const std::uint8_t* GetZoneChangeRecord() const { return m_aucZoneChangeRecord; }
+
+    // IsCharLookupBlocked / SetCharLookupBlocked
+    //   While set, FindCharOrRequest answers none without looking; a zone change clears it.
+    bool IsCharLookupBlocked() const { return m_bCharLookupBlocked != 0; }
+    void SetCharLookupBlocked(bool bBlocked) { m_bCharLookupBlocked = bBlocked ? 1 : 0; }
+
+    // GetCharQueryTimer
+    //   The character-query timer, restarted at each zone change.
+    const IntervalTimer& GetCharQueryTimer() const { return m_kCharQueryTimer; }
+
+    static constexpr std::uint32_t kZoneChangeRecordSize = 30;
+    static constexpr std::uint32_t kSameServerRecordSize = 10;
+    static constexpr std::uint32_t kSameServerStart = 1;
+    static constexpr std::uint32_t kOtherServerStart = 0;
+    static constexpr std::uint8_t kLastParameterId = 27;
+    static constexpr std::uint16_t kGlowStateCode = 7680;
+    static constexpr std::uint16_t kGlowRefusedCode = 7681;
+    static constexpr std::uint16_t kNoMonster = 65535;
+    static constexpr std::uint16_t kUnmetamorphoseReturn = 65535;
+    static constexpr std::uint8_t kDeadMenuLowLevel = 5;
+    static constexpr std::uint32_t kDeadMenuTopic = 15;
+    static constexpr const char* kDeadMenuTrace = "CHAR_DEAD_MENU_OPEN!!!!\n";
+    static constexpr std::uint32_t kDeadMenuLowLevelText = 0xD5562A42;
+    static constexpr std::uint32_t kClassZeroText = 0xDAEBBECA;
+    static constexpr std::uint32_t kClassChangeText = 0xD6433C22;
+    static constexpr std::uint32_t kOtherClassChangeText = 0x78E7CEBF;
+    static constexpr std::uint32_t kGlowOffText = 0xAFF3D4F6;
+    static constexpr std::uint32_t kGlowRefusedText = 0x275D786C;
+
     // ---- Targets and picking (GamePick*.cpp) ----
 
     // OpenResolutionMenu
@@ -2188,6 +2304,79 @@ public:
     static constexpr std::uint16_t kMoneyItemId = 1302;
     static constexpr float kStoreOpenDistance = 150.0f;
 
+    // ---- Skill and soul-stone messages (GameSoulStones.cpp) ----
+
+    // The handlers of departments 18 and 20: each reads its fixed fields with the bounded
+    // reader and answers the whole body as consumed.
+    //   OnSkillLearnFailed (18/5), OnSkillText14 (18/14): fixed system texts.
+    //   OnSkillResult35 (18/35): code 2820 adds its text; others nothing.
+    //   OnPlayerRevived (18/30): the player stands again with the HP and SP given, and the
+    //   revival effect plays over it.
+    //   OnOtherRevived (18/31): the same for a known character.
+    //   OnSkillMoveCaster (18/40), OnSkillMoveCasterFrom (18/45): a known character moved by a
+    //   skill, the second facing along the move first.
+    //   OnHPStoneCount / OnSPStoneCount (20/3, 20/4): the player record's stone counts.
+    //   OnSoulStoneText5 / OnSoulStoneText6 (20/5, 20/6): fixed system texts.
+    //   OnHPStoneUsed / OnSPStoneUsed (20/8, 20/10): one stone used (a count of 0 stays 0),
+    //   its sound, cooldown and effect.
+    //   OnOtherHPStoneUsed / OnOtherSPStoneUsed (20/11, 20/12): the stone's effect on a known
+    //   character.
+    std::uint32_t OnSkillLearnFailed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSkillText14(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSkillResult35(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnPlayerRevived(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherRevived(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSkillMoveCaster(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSkillMoveCasterFrom(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnHPStoneCount(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSPStoneCount(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSoulStoneText5(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSoulStoneText6(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnHPStoneUsed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnSPStoneUsed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherHPStoneUsed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherSPStoneUsed(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // The texts of departments 18 and 20 (all of the first table), the effects and sounds.
+    static constexpr std::uint32_t kSkillLearnFailedText = 0x88A7C1D9;
+    static constexpr std::uint32_t kSkillText14 = 0x3448756B;
+    static constexpr std::uint32_t kSkillResult35Text = 0x4969746B;
+    static constexpr std::uint16_t kSkillResult35Code = 2820;
+    static constexpr std::uint32_t kSoulStoneText5 = 0xD2FCD5E1;
+    static constexpr std::uint32_t kSoulStoneText6 = 0xE5FCC1DF;
+    static constexpr const char* kRevivalEffect = "RevivalTarget";
+    static constexpr const char* kHPStoneEffect = "HPSoulStone";
+    static constexpr const char* kSPStoneEffect = "SPSoulStone";
+    static constexpr std::uint32_t kStoneCountSound = 16;
+    static constexpr std::uint32_t kStoneUsedSound = 26;
+
+    // ---- Title messages (GameTitles.cpp) ----
+
+    // The handlers of departments 23 and 24, answering the whole body as consumed.
+    //   OnWeaponTitleText3 (23/3): a fixed system text.
+    //   OnWeaponTitleKill (23/13): one kill of the monster counted on the equipped weapon's
+    //   title slots of that monster.
+    //   OnCharTitleSetResult (24/2): the shown title put on (2561), or the refusal's text.
+    //   OnOtherCharTitle (24/3): a known character's shown title.
+    //   OnCharTitleEarned (24/4): a title appended to the player's earned titles.
+    std::uint32_t OnWeaponTitleText3(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnWeaponTitleKill(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnCharTitleSetResult(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnOtherCharTitle(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnCharTitleEarned(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // The texts of the title messages (the ...Text2 ids of the second table) and their codes.
+    static constexpr std::uint32_t kWeaponTitleText3 = 0x85F9C1CF;
+    static constexpr std::uint16_t kTitleSetSuccess = 2561;
+    static constexpr std::uint16_t kTitleSetBlocked = 2563;
+    static constexpr std::uint16_t kTitleSetRefused = 2564;
+    static constexpr std::uint32_t kTitleRidingText = 0x35592775;
+    static constexpr std::uint32_t kTitleHouseText = 0x40501919;
+    static constexpr std::uint32_t kTitleFailedText = 0xE60FBF0F;
+    static constexpr std::uint32_t kTitleRefusedText2 = 0xBD31174E;
+    static constexpr std::uint32_t kTitleEarnedText = 0x3564277A;
+    static constexpr std::uint32_t kTitleEarnedGuideTopic = 16;
+
     // ---- The player's commands, clicks and following (GameCommand*.cpp, GameClick*.cpp) ----
 
     // UpdatePlayerCommand
@@ -2323,6 +2512,86 @@ public:
     static constexpr float kPickUpReach = 125.0f;
     static constexpr float kGroundItemApproach = 70.0f;
 
+    // ---- Battle messages: attacks, skills and hits (GameBattleHits*.cpp) ----
+    // Department 9's action messages. No handler animates anything: each turns its message into
+    // records on the acting character's battle queue (casts as actions keyed by their cast
+    // index, skill hits as hit groups), which plays the sequence and shows each hit (number, HP,
+    // death) at its hit key. Count-driven lists apply the entries the body holds and trace the
+    // rest; every handler answers the whole body as consumed.
+
+    // One player who attacked the player: the handle and when it was first noted (ms).
+    struct AttackerEntry {
+        std::uint16_t m_usHandle;
+        std::uint32_t m_uiTime;
+    };
+
+    // The handlers, by command (the least body each reads is its registered length).
+    std::uint32_t On_NC_BAT_SKILLBASH_CAST_FAIL_ACK(std::uint32_t uiLength,
+                                                    const std::uint8_t* pucBody);            // 52
+    std::uint32_t OnBatSkillCastOnChar(std::uint32_t uiLength, const std::uint8_t* pucBody); // 54
+    std::uint32_t On_NC_BAT_SOMEONESKILLBASH_CASTCUT_CMD(std::uint32_t uiLength,
+                                                         const std::uint8_t* pucBody);        // 56
+    std::uint32_t OnBatOwnSkillHit(std::uint32_t uiLength, const std::uint8_t* pucBody);      // 57
+    std::uint32_t OnBatSkillHitOnPlayer(std::uint32_t uiLength, const std::uint8_t* pucBody); // 58
+    std::uint32_t OnBatOtherSkillHit(std::uint32_t uiLength, const std::uint8_t* pucBody);    // 59
+    std::uint32_t OnBatActionCancel(std::uint32_t uiLength, const std::uint8_t* pucBody);     // 61
+    std::uint32_t OnBatTargetByServer(std::uint32_t uiLength, const std::uint8_t* pucBody);   // 63
+    std::uint32_t OnBatSkillCastOnChar2(std::uint32_t uiLength, const std::uint8_t* pucBody); // 66
+    std::uint32_t OnBatSkillCastOnPoint(std::uint32_t uiLength, const std::uint8_t* pucBody); // 67
+    std::uint32_t On_NC_BAT_SKILLBASH_CASTABORT_ACK(std::uint32_t uiLength,
+                                                    const std::uint8_t* pucBody);             // 69
+    std::uint32_t OnBatCastStart(std::uint32_t uiLength, const std::uint8_t* pucBody);        // 71
+    std::uint32_t OnBatAttackHit(std::uint32_t uiLength, const std::uint8_t* pucBody);        // 72
+    std::uint32_t OnBatAttackNoDamage(std::uint32_t uiLength, const std::uint8_t* pucBody);   // 73
+    std::uint32_t OnBatDeath(std::uint32_t uiLength, const std::uint8_t* pucBody);            // 74
+    std::uint32_t OnBatActivateByServer(std::uint32_t uiLength, const std::uint8_t* pucBody); // 77
+    std::uint32_t OnBatOwnSkillDone(std::uint32_t uiLength, const std::uint8_t* pucBody);     // 78
+    std::uint32_t OnBatOtherSkillOnCharDone(std::uint32_t uiLength,
+                                            const std::uint8_t* pucBody); // 79
+    std::uint32_t OnBatOwnSkillOnPointDone(std::uint32_t uiLength,
+                                           const std::uint8_t* pucBody); // 80
+    std::uint32_t OnBatOtherSkillOnPointDone(std::uint32_t uiLength,
+                                             const std::uint8_t* pucBody); // 81
+    std::uint32_t On_NC_BAT_SKILLBASH_HIT_DAMAGE_CMD(std::uint32_t uiLength,
+                                                     const std::uint8_t* pucBody);           // 82
+    std::uint32_t OnBatResultText(std::uint32_t uiLength, const std::uint8_t* pucBody);      // 85
+    std::uint32_t OnBatSkillUseEnd(std::uint32_t uiLength, const std::uint8_t* pucBody);     // 86
+    std::uint32_t OnBatSkillCastDone(std::uint32_t uiLength, const std::uint8_t* pucBody);   // 87
+    std::uint32_t OnBatToggleSkillOn(std::uint32_t uiLength, const std::uint8_t* pucBody);   // 92
+    std::uint32_t OnBatToggleSkillOff(std::uint32_t uiLength, const std::uint8_t* pucBody);  // 93
+    std::uint32_t OnBatSkillProjectile(std::uint32_t uiLength, const std::uint8_t* pucBody); // 94
+
+    // NotePlayerAttacker
+    //   A player who attacked the player: when the attacker list has no entry of the handle, one
+    //   is appended (the handle, now) and info message kAttackerNoticeText names the attacker.
+    //   Entries are never removed here.
+    void NotePlayerAttacker(std::uint16_t usHandle);
+
+    // GetAttackers / GetKillCount / GetGroundTargetPoint / GetProjectileFlag /
+    // GetProjectileSkill
+    //   The attacker list, the player's kill count for the guide (0-3, then 4 once the guide
+    //   was shown), the ground point of the player's last area skill (x, y), and the projectile
+    //   flag with its skill id.
+    const std::vector<AttackerEntry>& GetAttackers() const { return m_kAttackers; }
+    std::uint8_t GetKillCount() const { return m_ucKillCount; }
+    const std::uint32_t* GetGroundTargetPoint() const { return m_auiGroundTarget; }
+    std::uint8_t GetProjectileFlag() const { return m_bProjectileFlag; }
+    std::uint16_t GetProjectileSkill() const { return m_usProjectileSkill; }
+
+    // The battle messages' texts (...Text2 of the second table), codes and play-guide topics.
+    static constexpr std::uint32_t kAttackerNoticeText = 0xE3E43B35;
+    static constexpr std::uint32_t kSkill4520Text2 = 0x90A492AE;
+    static constexpr std::uint32_t kKilledWhileDeadText2 = 0x47A65AA6;
+    static constexpr std::uint32_t kCastFailedText = 0xE85E342A;
+    static constexpr std::uint32_t kResult7281Text2 = 0xE72A517C;
+    static constexpr std::uint32_t kResult7282Text2 = 0x9FEDBEC2;
+    static constexpr std::uint16_t kSkill4520 = 4520;
+    static constexpr std::uint32_t kKillGuideTopic = 78;
+    static constexpr std::uint32_t kFirstCastGuideTopic = 4;
+    // The kill count at which the kill guide shows, and its value afterwards.
+    static constexpr std::uint8_t kKillGuideCount = 3;
+    static constexpr std::uint8_t kKillGuideShown = 4;
+
     // ---- The mover flight effect (GameMover*.cpp) ----
     // The flight to and from the Qeldora map is shown as a cinematic in four stages: 1 entering
     // take-off, 2 entering landing, 3 leaving take-off, 4 leaving landing. A stage plays an
@@ -2406,6 +2675,118 @@ public:
     //   last key time is below fTime: the landing's animation has run out (the player's
     //   per-frame update then ends stages 2 and 4). False without such a controller.
     static bool IsMoverLandingOver(const Char* pkChar, float fTime);
+
+    // ---- Battle messages: target, vitals, experience, abnormal states (GameBattleStates.cpp) ----
+    // The department-9 handlers of the target frames, the player's HP, SP and experience, the
+    // level-ups and the abnormal states: each reads its fields within the body and answers the
+    // whole length as consumed. A character not held ends a handler; a character whose model
+    // still waits in the pending queue only gets the state's bit in its brief record (key / 8,
+    // bit key mod 8). Experience and level-ups are deferred game events (GameEvents.h) whose
+    // lines come back through AddLine. The target windows, the mystery vault, the quest news,
+    // the guild war notice and the beginner tips come with their windows.
+
+    // OnBatTargetInfo (9/2)
+    //   u8 kind (0 target, 1 target of the target), u16 handle, u32 HP, maximum HP, SP, maximum
+    //   SP, u8 level, u16 HP sequence. Kind 1 with 65535 clears the target of the target
+    //   (trace "TOT Invalid_handle"); kind 0 takes the vitals and selects the target, kind 1
+    //   the character's second gauge and the target-of-target handle.
+    std::uint32_t OnBatTargetInfo(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatExpGain (9/11): u32 experience, u16 handle waited for; queued as an ExpEvent.
+    std::uint32_t OnBatExpGain(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatLevelUp (9/12)
+    //   The 231-byte body queued whole as a LevelUpEvent; "Aura120" on a player of an aura class
+    //   at 120; the automatic route ends at 61; play-guide topics 10, 5, 66 and 77 at levels 2,
+    //   3, 4 and 20.
+    std::uint32_t OnBatLevelUp(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatOtherLevelUp (9/13): u16 handle, u16 handle waited for; an OtherLevelUpEvent.
+    std::uint32_t OnBatOtherLevelUp(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerHP (9/14)
+    //   u32 HP, u16 sequence: the player's HP and record; the player dies when it falls from
+    //   above 0 to 0; play-guide topic 18 at half the maximum or less.
+    std::uint32_t OnBatPlayerHP(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerSP (9/15): u32 SP for the record and the player's character.
+    std::uint32_t OnBatPlayerSP(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatCmd16 (9/16): u32, read and not used.
+    std::uint32_t OnBatCmd16(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatExpLoss (9/17): u32 amount: its line, then the record's experience lowered.
+    std::uint32_t OnBatExpLoss(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatAbStateSet / OnBatAbStateClear (9/39, 9/40)
+    //   u16 handle, u32 state key: the state begins (-3.0 s) or ends on the character; the
+    //   player's start and end texts by the state row's message kind; 9/40 ends the screen
+    //   overlay of keys 76, 370 and 414 and shows a model hidden by 459 or 460 on "Qld".
+    std::uint32_t OnBatAbStateSet(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnBatAbStateClear(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerAbStateSet (9/41)
+    //   u32 key, u32 duration in ms (0xFFFFFFFF: -3.0 s): the player's state with its texts; the
+    //   movement aids stop for message kinds 6 and 7 (second kind 8) and while the player is
+    //   held or blocked; keys 76, 370 and 414 start the screen overlay for the SubAbState
+    //   duration (0.01 ms without a row) with a fade of three quarters of it.
+    std::uint32_t OnBatPlayerAbStateSet(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerAbStateAdd (9/42)
+    //   As 9/41's first step, quiet unless the view row names an effect and the state row's
+    //   effect byte is set; nothing without both rows.
+    std::uint32_t OnBatPlayerAbStateAdd(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatAbStateTick (9/60)
+    //   u16 handle, u32 HP after, u16 damage, u16 key (65535 none), u16 sequence, u8 no-damage
+    //   flag: ApplyStateHit, then the state's view effect on the character.
+    std::uint32_t OnBatAbStateTick(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPointGain (9/70): u32 added to the record's point counter.
+    std::uint32_t OnBatPointGain(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatPlayerValue (9/75): u16 handle, u16, u32 kept in the record for the player's handle.
+    std::uint32_t OnBatPlayerValue(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatTargetPips (9/83): u16 handle, u8 count; the pips come with the target window.
+    std::uint32_t OnBatTargetPips(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatKillAnnounce (9/89): u32 key; the MobKillAnnounceText row announced in colour 50.
+    std::uint32_t OnBatKillAnnounce(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatAbStateArea (9/90)
+    //   u16 key, u16 source, u8 count, count entries of u16 target, u32 HP after, u32 damage,
+    //   u16 sequence: the start effect on the source, each known target's ApplyStateHit and
+    //   hit effect. The entries that fit the body are applied; the rest is traced.
+    std::uint32_t OnBatAbStateArea(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnBatAbStateHit (9/91)
+    //   u16 key, u16 source, u16 target, u32 HP after, u16 damage, u16 sequence: the start
+    //   effect on a known source, ApplyStateHit on a known target.
+    std::uint32_t OnBatAbStateHit(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // ShowsStateDamageNumber
+    //   Whether a state's hit shows its number: never for states 14, 339 and 493, nor for a
+    //   player's 0 damage when the HP did not fall (new at least old; at least 2 from 1).
+    static bool ShowsStateDamageNumber(const Char& kChar, std::uint16_t usKey,
+                                       std::uint32_t uiOldHP, std::uint32_t uiNewHP,
+                                       std::uint32_t uiDamage);
+
+    // ApplyStateHit
+    //   Steps 1-5 of a state's hit on a held character: the damage shake, the death at HP 0
+    //   (sequence 300 for a gather object), the HP (and the second gauge of the player's
+    //   target of target) while the character still lived, and the damage display.
+    void ApplyStateHit(Char* pkChar, std::uint16_t usKey, std::uint32_t uiHP,
+                       std::uint32_t uiDamage, std::uint16_t usSequence);
+
+    // SetPendingAbStateBit
+    //   Whether the character's model still waits in the pending queue; when it does, the
+    //   state's bit is set in its brief record (keys of 493 or more set none).
+    static bool SetPendingAbStateBit(const Char* pkChar, std::uint32_t uiKey);
+
+    // ShowAbStateStartText
+    //   The player's line of a state that began: the state row's start text (message kinds 3
+    //   to 5) and the chat-hiding line of key 337; nothing without a row.
+    void ShowAbStateStartText(std::uint32_t uiKey, const std::uint8_t* pucState);
+
+    // StopMovementAids
+    //   Auto-run off and no character followed.
+    void StopMovementAids();
+
+    // GetTargetOfTarget / SetTargetOfTarget
+    //   The handle of the player's target's target (65535 none).
+    std::uint16_t GetTargetOfTarget() const { return m_usTargetOfTarget; }
+    void SetTargetOfTarget(std::uint16_t usHandle) { m_usTargetOfTarget = usHandle; }
+
+    // AddLine
+    //   The deferred events' lines: category 24 and 28 (stat changes) as system messages, 25 as
+    //   information lines, any other as a system message.
+    void AddLine(std::uint32_t uiCategory, const char* pcText, std::uint32_t uiValue) override;
+
+    static constexpr std::uint16_t kNoTargetOfTarget = 0xFFFF;
 
     // ---- Act messages: chat, whispers, shouts and notices (GameActChat.cpp) ----
     // The department-8 communication handlers of the message table: each takes the body length
@@ -2624,6 +3005,15 @@ private:
     NiRefPtr<KtGameConnection> m_spZoneConnection;
     NiRefPtr<KtGameConnection> m_spWorldConnection;
     bool m_bLeavingToSelect = false;
+    // The own-character messages' fields: the last zone-change record, the character-lookup
+    // block and the character-query timer.
+    std::uint8_t m_aucZoneChangeRecord[kZoneChangeRecordSize] = {};
+    std::uint8_t m_bCharLookupBlocked = 0;
+    IntervalTimer m_kCharQueryTimer;
+    // CloseWorldForZoneChange / FinishZoneChange
+    //   The zone changes' steps 2 and 4 that both share.
+    void CloseWorldForZoneChange();
+    void FinishZoneChange();
     NiCollisionSet* m_pkCollisionSet = nullptr;
     MainCharContact m_kContact;
     std::uint32_t m_uiAppliedScreenWidth = 0;
@@ -2633,9 +3023,17 @@ private:
     NiNodePtr m_spOxONode;
     NiNodePtr m_spOxXNode;
     std::uint32_t m_uiActionState = 0;
+    std::uint16_t m_usTargetOfTarget = kNoTargetOfTarget;
     AreaSkillPoint m_kAreaSkillPoint;
     std::uint16_t m_usLastCastTarget = 0;
     std::uint16_t m_usLastCastSkill = 0;
+    // The battle messages' fields: the player's attackers, the kill count for the guide, the
+    // ground point of the player's last area skill and the projectile flag with its skill.
+    std::vector<AttackerEntry> m_kAttackers;
+    std::uint8_t m_ucKillCount = 0;
+    std::uint32_t m_auiGroundTarget[2] = {};
+    std::uint8_t m_bProjectileFlag = 0;
+    std::uint16_t m_usProjectileSkill = 0;
     std::uint8_t m_bCastCancelled = 0;
     std::list<TimedEntry> m_kTimedEntries;
     std::uint32_t m_uiPumpedConnection = 0;

@@ -74,7 +74,8 @@ void GameFrameWork::AddRecentWhisperName(const Name16& kName) {
 
 Char* GameFrameWork::FindCharOrRequest(std::uint16_t usHandle, std::uint32_t uiDepartment,
                                        std::uint32_t uiCommand) {
-    if (m_bMiniHouseView != 0) {
+    // In the MiniHouse view, and while a zone change blocks the lookups, none without looking.
+    if (m_bMiniHouseView != 0 || IsCharLookupBlocked()) {
         return nullptr;
     }
     if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {

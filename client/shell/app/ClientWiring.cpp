@@ -45,6 +45,7 @@
 #include "client/shell/app/ChargedItems.h"
 #include "client/shell/app/GameCursor.h"
 #include "client/shell/app/KtGameApp.h"
+#include "client/shell/login/LinkFrameWork.h"
 #include "client/shell/login/ShellFrameWorks.h"
 #include "client/ui/KtEscapeHook.h"
 #include "client/ui/KtFont.h"
@@ -300,6 +301,7 @@ void InstallClientWiring() {
     SetFrameWorkLogoutHook(LogoutForFrameWork);
     SetFrameWorkFailureHook(ShowFrameWorkFailureBox);
     SetClearPendingEscapeHook(ClearGameFrameWorkPendingEscape);
+    GameFrameWork::SetZoneTransferHook(PushZoneTransfer);
     SetGameCursorHook(SetMouseCursor);
     SetGameCursorShowHook([](std::uint8_t ucShow) { SetGameCursorShown(ucShow != 0); });
     SetItemWinHooks(&ItemWinHooks::Instance());
@@ -363,6 +365,7 @@ void UninstallClientWiring() {
     SetStatusWinHooks(nullptr);
     SetItemWinHooks(nullptr);
     SetClearPendingEscapeHook(nullptr);
+    GameFrameWork::SetZoneTransferHook(nullptr);
     SetGameCursorShowHook(nullptr);
     SetGameCursorHook(nullptr);
     SetFrameWorkFailureHook({});

@@ -153,6 +153,7 @@ const std::map<std::string, std::function<bool()>>& HookProbes() {
         HOOK_ROW(SetWorldGameHooks),
         HOOK_ROW(SetWorldHooks),
         HOOK_ROW(SetZoneSendHook),
+        {"SetZoneTransferHook", [] { return IsSet(&GameFrameWork::SetZoneTransferHook); }},
         {"SetFrameWorkCreator", [] { return AreAllSlotsSet(true); }},
         {"SetTexturePaletteCreator",
          [] { return NiObjectStream::GetTexturePaletteCreator() != nullptr; }},
