@@ -348,9 +348,9 @@ std::uint32_t GameFrameWork::OnBriefEquipWeaponTitle(std::uint32_t uiLength,
 }
 
 std::uint32_t GameFrameWork::OnBriefPlayer(std::uint32_t uiLength, const std::uint8_t* pucBody) {
-    // The character-lookup block of a zone change comes with the zone change's steps.
     PlayerBriefInfo kRecord;
-    if (!PlayerBriefInfo::Read(pucBody, uiLength, kRecord) || kRecord.ucClassId == 0) {
+    if (IsCharLookupBlocked() || !PlayerBriefInfo::Read(pucBody, uiLength, kRecord) ||
+        kRecord.ucClassId == 0) {
         return uiLength;
     }
     if (kRecord.usHandle != OwnHandle()) {
@@ -370,7 +370,9 @@ std::uint32_t GameFrameWork::OnBriefPlayer(std::uint32_t uiLength, const std::ui
 
 std::uint32_t GameFrameWork::OnBriefPlayerList(std::uint32_t uiLength,
                                                const std::uint8_t* pucBody) {
-    // The character-lookup block of a zone change comes with the zone change's steps.
+    if (IsCharLookupBlocked()) {
+        return uiLength;
+    }
     CharManager& rkManager = CharManager::GetInstance();
     rkManager.AddPlayersFromBriefList(pucBody, uiLength);
     const std::uint32_t uiCount = ListRecordCount(BriefKind::Player, pucBody, uiLength);
@@ -426,8 +428,7 @@ std::uint32_t GameFrameWork::OnBriefMobList(std::uint32_t uiLength, const std::u
 }
 
 std::uint32_t GameFrameWork::OnBriefItemDrop(std::uint32_t uiLength, const std::uint8_t* pucBody) {
-    // The event's lines go nowhere: a drop writes none.
-    if (ItemDropEvent::Create(nullptr, pucBody, uiLength) == nullptr) {
+    if (ItemDropEvent::Create(this, pucBody, uiLength) == nullptr) {
         return uiLength;
     }
     BoundedReader kReader(pucBody, uiLength);

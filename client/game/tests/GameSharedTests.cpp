@@ -185,7 +185,12 @@ TEST_F(GameSharedCharInfoTest, AMissingCharacterIsAskedForOncePerMessageKindASec
         // A known character is found and marked; nothing is asked.
         EXPECT_EQ(rkGame.FindCharOrRequest(0x0102, 8, 4), g_PKMAINCHAR);
         EXPECT_EQ(g_PKMAINCHAR->GetSeenByHandler(), 1);
-        // With the MiniHouse view on, nothing is found or asked.
+        // While a zone change blocks the lookups, and with the MiniHouse view on, nothing is
+        // found or asked.
+        rkGame.SetCharLookupBlocked(true);
+        EXPECT_EQ(rkGame.FindCharOrRequest(0x0102, 8, 6), nullptr);
+        EXPECT_EQ(rkGame.FindCharOrRequest(0x0C0C, 8, 6), nullptr);
+        rkGame.SetCharLookupBlocked(false);
         rkGame.SetMiniHouseView(1);
         EXPECT_EQ(rkGame.FindCharOrRequest(0x0102, 8, 6), nullptr);
         rkGame.SendMoverMoveRequest();
