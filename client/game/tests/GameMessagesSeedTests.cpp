@@ -22,6 +22,7 @@
 #include "client/characters/CharListEntry.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameDispatch.h"
+#include "client/characters/CharManager.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/TradeData.h"
@@ -470,6 +471,8 @@ Bytes Payload(const Seed& kSeed) {
 class GameMessagesSeedTest : public ::testing::Test {
 protected:
     void TearDown() override {
+        // The brief records' seeds made characters; they go before the hooks they use at exit.
+        CharManager::GetInstance().RemoveAll();
         ReleaseAllDataTableHolders();
         KtSessionInfo::Get().Reset();
         PlayerData::Get().Reset();
