@@ -31,9 +31,8 @@ constexpr std::uint16_t kCharTitleDepartment = 24;
 constexpr std::uint8_t kLevelMask = 0x3F;
 constexpr std::uint8_t kShownNow = MainChar::kTitleInUse;
 constexpr std::uint8_t kShownBefore = MainChar::kTitleOwned;
-// The title kinds with a meaning of their own: no title, and the weapon title.
+// The title kind of no title (the weapon title's is the framework's kWeaponTitleKind).
 constexpr std::uint8_t kNoTitleKind = 0;
-constexpr std::uint8_t kWeaponTitleKind = MainChar::kGatherTitleKind;
 
 // TitleText
 //   The text of a title kind at a level.
