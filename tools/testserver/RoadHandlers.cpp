@@ -8,6 +8,7 @@
 #include "tools/testserver/road/ChatAnswers.h"
 #include "tools/testserver/road/GameRequests.h"
 #include "tools/testserver/road/GameStateMessages.h"
+#include "tools/testserver/road/MonsterAnswers.h"
 #include "tools/testserver/road/MoveAnswers.h"
 #include "tools/testserver/road/WorldRoadHandler.h"
 #include "tools/testserver/road/ZoneLoginHandler.h"
@@ -16,6 +17,11 @@ namespace {
 
 // The zone's chat line: a length byte, then the text.
 constexpr std::uint8_t kChatDepartment = 8;
+constexpr std::uint8_t kMapDepartment = 6;
+constexpr std::uint16_t kMapReadyCommand = 3;
+constexpr std::uint8_t kBattleDepartment = 9;
+constexpr std::uint16_t kTargetSelectCommand = 1;
+constexpr std::uint16_t kAttackCommand = 43;
 constexpr std::uint16_t kChatCommand = 1;
 // The world manager's whisper: the receiver's name, a length byte, then the text.
 constexpr std::uint16_t kWhisperCommand = 12;
@@ -70,6 +76,7 @@ class ZoneConnectionState : public TestConnectionState {
 public:
     RoadAccount kAccount;
     TestAccount* pkAccount = nullptr;
+    MonsterFight kFight;
 };
 
 std::string OpcodeText(std::uint8_t ucDepartment, std::uint16_t usCommand) {
@@ -206,6 +213,30 @@ bool HandleWorldManager(RoadRun& kRun, TestServerContext& kContext, std::uint8_t
     return bTaken;
 }
 
+// AnswerFight
+//   The monsters' briefs on the map-ready request (6/3), the target's information on a select
+//   (9/1) and the swing, hit, death and drop on an attack (9/43), each hit noted in the log.
+void AnswerFight(TestServerContext& kContext, ZoneConnectionState& kZone, std::uint8_t ucDepartment,
+                 std::uint16_t usCommand, std::span<const std::uint8_t> kBody,
+                 std::vector<ServerReply>& rkReplies) {
+    const std::vector<TestMonster>& kMonsters = kContext.GetAccounts().GetMonsters();
+    std::vector<ServerReply> kAnswers;
+    if (ucDepartment == kMapDepartment && usCommand == kMapReadyCommand) {
+        kAnswers = AnswerMapReady(kMonsters, kZone.kFight);
+    } else if (ucDepartment == kBattleDepartment && usCommand == kTargetSelectCommand) {
+        kAnswers = AnswerTargetSelect(kMonsters, kZone.kFight, kBody);
+    } else if (ucDepartment == kBattleDepartment && usCommand == kAttackCommand) {
+        std::string kNote;
+        kAnswers = AnswerAttack(kMonsters, kZone.kFight, kZone.kAccount.characterHandle, kNote);
+        if (!kNote.empty()) {
+            kContext.Note(kNote);
+        }
+    }
+    for (ServerReply& kAnswer : kAnswers) {
+        rkReplies.push_back(std::move(kAnswer));
+    }
+}
+
 bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepartment,
                 std::uint16_t usCommand, std::span<const std::uint8_t> kBody) {
     std::unique_ptr<TestConnectionState>& pkState = kContext.GetState();
@@ -250,6 +281,10 @@ bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepar
                     kResult.replies.push_back(std::move(kAnswer));
                 }
             }
+        }
+        // The data file's monsters come with the map; the player targets and fights them.
+        if (kResult.outcome == RoadOutcome::Handled && pkZone->pkAccount != nullptr) {
+            AnswerFight(kContext, *pkZone, ucDepartment, usCommand, kBody, kResult.replies);
         }
         // The player's walk, run and stop requests are answered with its move or placement.
         if (kResult.outcome == RoadOutcome::Handled && pkZone->pkAccount != nullptr) {

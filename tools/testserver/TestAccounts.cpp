@@ -173,6 +173,9 @@ bool TestAccounts::ParseLine(std::string_view kLine, std::string& kReason) {
     if (kKey == "administrator") {
         return ParseAdministrator(kWords, kReason);
     }
+    if (kKey == "monster") {
+        return ParseMonster(kWords, kReason);
+    }
     kReason = "unknown key '" + std::string(kKey) + "'";
     return false;
 }
@@ -364,6 +367,36 @@ bool TestAccounts::ParseAdministrator(const std::vector<std::string_view>& kWord
         return false;
     }
     m_kAccounts.back().bAdministrator = true;
+    return true;
+}
+
+bool TestAccounts::ParseMonster(const std::vector<std::string_view>& kWords, std::string& kReason) {
+    unsigned long aulValues[7] = {};
+    constexpr unsigned long aulMost[7] = {0xFFFE,     0xFFFF,     0xFFFFFFFF, 0xFFFFFFFF,
+                                          0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF};
+    bool bRead = kWords.size() == 8;
+    for (std::size_t i = 0; bRead && i < 7; i++) {
+        bRead = ReadNumber(kWords[i + 1], aulMost[i], aulValues[i]);
+    }
+    if (!bRead || aulValues[4] == 0 || aulValues[5] == 0) {
+        kReason = "monster needs a handle, a MobInfo id, x, y, HP and damage above 0 and a drop";
+        return false;
+    }
+    TestMonster kMonster;
+    kMonster.usHandle = static_cast<std::uint16_t>(aulValues[0]);
+    kMonster.usMobId = static_cast<std::uint16_t>(aulValues[1]);
+    kMonster.uiX = static_cast<std::uint32_t>(aulValues[2]);
+    kMonster.uiY = static_cast<std::uint32_t>(aulValues[3]);
+    kMonster.uiHP = static_cast<std::uint32_t>(aulValues[4]);
+    kMonster.uiDamage = static_cast<std::uint32_t>(aulValues[5]);
+    kMonster.usDropItem = static_cast<std::uint16_t>(aulValues[6]);
+    for (const TestMonster& kOther : m_kMonsters) {
+        if (kOther.usHandle == kMonster.usHandle) {
+            kReason = "monster handle repeated";
+            return false;
+        }
+    }
+    m_kMonsters.push_back(kMonster);
     return true;
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "client/shell/MainCharZoneData.h"
+#include "tools/testserver/road/MonsterAnswers.h"
 
 // One item a character owns: where it lies (storage type 0-63, slot index 0-1023), its id and
 // the class data the client reads for its class, as the zone login's item list sends it.
@@ -144,6 +145,7 @@ public:
     const std::vector<TestAccount>& GetAccounts() const { return m_kAccounts; }
     const std::vector<TestWorld>& GetWorlds() const { return m_kWorlds; }
     const std::vector<TestArrivalPoint>& GetArrivals() const { return m_kArrivals; }
+    const std::vector<TestMonster>& GetMonsters() const { return m_kMonsters; }
 
     // GetVersionStamp
     //   The five-byte version stamp the login server accepts (u16 little-endian, three bytes).
@@ -191,6 +193,11 @@ private:
     //   A "mainchardata LENGTH" line (0-255) for the account read last; false with the reason.
     bool ParseMainCharDataSize(const std::vector<std::string_view>& kWords, std::string& kReason);
 
+    // ParseMonster
+    //   A "monster HANDLE MOBID X Y HP DAMAGE DROP" line (a handle once, HP and damage above 0);
+    //   false with the reason.
+    bool ParseMonster(const std::vector<std::string_view>& kWords, std::string& kReason);
+
     // ParseAdministrator
     //   An "administrator" line (no further words) for the account read last; false with the
     //   reason.
@@ -222,6 +229,7 @@ private:
     std::vector<TestAccount> m_kAccounts;
     std::vector<TestWorld> m_kWorlds;
     std::vector<TestArrivalPoint> m_kArrivals;
+    std::vector<TestMonster> m_kMonsters;
     std::array<std::uint8_t, 5> m_aucVersion{0xD6, 0x07, 4, 27, 0}; // 2006, 4, 27, 0
     std::string m_kClientKey;
 };

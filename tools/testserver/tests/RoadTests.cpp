@@ -13,6 +13,7 @@
 #include "testkit/TempFolder.h"
 #include "tools/tablewriter/TableWriter.h"
 #include "tools/testserver/RoadHandlers.h"
+#include "tools/testserver/road/MonsterAnswers.h"
 #include "tools/testserver/tests/TestServerFixture.h"
 
 namespace {
@@ -30,6 +31,7 @@ coupon 5 5006 1
 account TOKEN-B other
 administrator
 character 1 Taken 3 85000000 Harbor 0 0
+monster 8001 1 3560 3640 50 25 5001
 )";
 
 constexpr std::int32_t ITEM_INFO_INDEX = 8;
@@ -469,6 +471,57 @@ TEST_F(RoadTest, InTheGameTheZoneAnswersThePlayersRunWalkAndStop) {
     const ClientMessage kPlaced = kZone.Receive();
     ASSERT_EQ(Id(kPlaced), "8/27");
     EXPECT_EQ(kPlaced.kBody, kStop);
+}
+
+// ReceiveOf
+//   The next message of the department, past the others (the clock, the probes).
+ClientMessage ReceiveOf(TestClient& kClient, std::uint8_t ucDepartment) {
+    ClientMessage kMessage;
+    do {
+        kMessage = kClient.Receive();
+    } while (kMessage.iResult > 0 && kMessage.ucDepartment != ucDepartment);
+    return kMessage;
+}
+
+TEST_F(RoadTest, InTheGameTheMonsterComesWithTheMapAndDiesOfThePlayersAttacks) {
+    ASSERT_TRUE(StartRoad());
+    TestClient kLogin;
+    TestClient kWorld;
+    TestClient kZone;
+    std::uint16_t usHandle = 0;
+    EnterZone(kLogin, kWorld, kZone, usHandle);
+    if (HasFatalFailure()) {
+        return;
+    }
+    // The map is ready: the monster's brief.
+    kZone.Send(6, 3, {});
+    const ClientMessage kBrief = ReceiveOf(kZone, 7);
+    ASSERT_EQ(Id(kBrief), "7/8");
+    ASSERT_EQ(kBrief.kBody.size(), kMonsterBriefSize);
+    EXPECT_EQ(U16At(kBrief.kBody, 0), 8001);
+    EXPECT_EQ(U32At(kBrief.kBody, 5), 3560u);
+    // Targeted: its information.
+    Bytes kSelect(2);
+    LittleEndian::StoreU16(kSelect.data(), 8001);
+    kZone.Send(9, 1, kSelect);
+    const ClientMessage kInfo = ReceiveOf(kZone, 9);
+    ASSERT_EQ(Id(kInfo), "9/2");
+    EXPECT_EQ(U32At(kInfo.kBody, 3), 50u);
+    // Two attacks: two swings and hits, the second with the death and the drop.
+    for (const std::uint32_t uiLeft : {25u, 0u}) {
+        SCOPED_TRACE(uiLeft);
+        kZone.Send(9, 43, {});
+        ASSERT_EQ(Id(ReceiveOf(kZone, 9)), "9/71");
+        const ClientMessage kHit = ReceiveOf(kZone, 9);
+        ASSERT_EQ(Id(kHit), "9/72");
+        EXPECT_EQ(U16At(kHit.kBody, 0), usHandle);
+        EXPECT_EQ(U32At(kHit.kBody, 7), uiLeft);
+    }
+    ASSERT_EQ(Id(ReceiveOf(kZone, 9)), "9/74");
+    const ClientMessage kDrop = ReceiveOf(kZone, 7);
+    ASSERT_EQ(Id(kDrop), "7/10");
+    EXPECT_EQ(U16At(kDrop.kBody, 2), 5001);
+    EXPECT_TRUE(m_kServer.WaitForLine("zone0 monster 8001 hit 25, 0 left; dies"));
 }
 
 // ReceiveAct

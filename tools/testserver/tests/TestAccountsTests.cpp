@@ -128,6 +128,36 @@ TEST(TestAccountsTest, AnAdministratorMarkBelongsToTheLastAccount) {
     }
 }
 
+TEST(TestAccountsTest, MonsterLinesGiveTheZonesMonsters) {
+    TestAccounts kAccounts;
+    std::string kError;
+    ASSERT_TRUE(
+        kAccounts.Parse("monster 8001 1 130 30 60 25 5001\nmonster 8002 2 0 0 1 1 0\n", kError))
+        << kError;
+    ASSERT_EQ(kAccounts.GetMonsters().size(), 2u);
+    const TestMonster& kWolf = kAccounts.GetMonsters()[0];
+    EXPECT_EQ(kWolf.usHandle, 8001);
+    EXPECT_EQ(kWolf.usMobId, 1);
+    EXPECT_EQ(kWolf.uiX, 130u);
+    EXPECT_EQ(kWolf.uiY, 30u);
+    EXPECT_EQ(kWolf.uiHP, 60u);
+    EXPECT_EQ(kWolf.uiDamage, 25u);
+    EXPECT_EQ(kWolf.usDropItem, 5001);
+    const char* apcBad[] = {
+        "monster 8001 1 130 30 60 25\n",                                // no drop
+        "monster 8001 1 130 30 0 25 5001\n",                            // no HP
+        "monster 8001 1 130 30 60 0 5001\n",                            // no damage
+        "monster 65535 1 130 30 60 25 5001\n",                          // the handle of none
+        "monster 8001 1 130 30 60 25 5001\nmonster 8001 1 0 0 1 1 0\n", // a handle twice
+        "monster 8001 x 130 30 60 25 5001\n",
+    };
+    for (const char* pcText : apcBad) {
+        TestAccounts kOther;
+        EXPECT_FALSE(kOther.Parse(pcText, kError)) << pcText;
+        EXPECT_TRUE(kOther.GetMonsters().empty()) << pcText;
+    }
+}
+
 TEST(TestAccountsTest, AMainCharDataLengthBelongsToTheLastAccount) {
     TestAccounts kAccounts;
     std::string kError;

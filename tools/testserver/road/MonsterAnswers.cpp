@@ -1,0 +1,141 @@
+#include "tools/testserver/road/MonsterAnswers.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/system/LittleEndian.h"
+
+namespace {
+
+constexpr MessageId kMonsterBrief{7, 8};
+constexpr MessageId kItemDrop{7, 10};
+constexpr MessageId kTargetInfo{9, 2};
+constexpr MessageId kSwingStart{9, 71};
+constexpr MessageId kAttackHit{9, 72};
+constexpr MessageId kDeath{9, 74};
+constexpr std::uint8_t kModeAlive = 0;
+constexpr std::uint8_t kModeDead = 3;
+constexpr std::size_t kTargetInfoSize = 22;
+constexpr std::size_t kSwingSize = 9;
+constexpr std::size_t kHitSize = 15;
+constexpr std::size_t kDeathSize = 4;
+constexpr std::size_t kDropSize = 15;
+
+// Prepare
+//   The monsters' HP at full the first time the fight is asked.
+void Prepare(const std::vector<TestMonster>& kMonsters, MonsterFight& kFight) {
+    if (kFight.kHP.size() != kMonsters.size()) {
+        kFight.kHP.clear();
+        for (const TestMonster& kMonster : kMonsters) {
+            kFight.kHP.push_back(kMonster.uiHP);
+        }
+    }
+}
+
+// Find
+//   The order of the monster of the handle; kMonsters.size() for none.
+std::size_t Find(const std::vector<TestMonster>& kMonsters, std::uint16_t usHandle) {
+    const auto it =
+        std::find_if(kMonsters.begin(), kMonsters.end(),
+                     [&](const TestMonster& kMonster) { return kMonster.usHandle == usHandle; });
+    return static_cast<std::size_t>(it - kMonsters.begin());
+}
+
+} // namespace
+
+std::vector<ServerReply> AnswerMapReady(const std::vector<TestMonster>& kMonsters,
+                                        MonsterFight& kFight) {
+    Prepare(kMonsters, kFight);
+    std::vector<ServerReply> kReplies;
+    for (std::size_t i = 0; i < kMonsters.size(); i++) {
+        const TestMonster& kMonster = kMonsters[i];
+        std::vector<std::uint8_t> kBody(kMonsterBriefSize, 0);
+        LittleEndian::StoreU16(kBody.data(), kMonster.usHandle);
+        kBody[2] = kFight.kHP[i] == 0 ? kModeDead : kModeAlive;
+        LittleEndian::StoreU16(kBody.data() + 3, kMonster.usMobId);
+        LittleEndian::StoreU32(kBody.data() + 5, kMonster.uiX);
+        LittleEndian::StoreU32(kBody.data() + 9, kMonster.uiY);
+        kReplies.push_back(MakeReply(kMonsterBrief, std::move(kBody)));
+    }
+    return kReplies;
+}
+
+std::vector<ServerReply> AnswerTargetSelect(const std::vector<TestMonster>& kMonsters,
+                                            MonsterFight& kFight,
+                                            std::span<const std::uint8_t> kBody) {
+    Prepare(kMonsters, kFight);
+    if (kBody.size() != 2) {
+        return {};
+    }
+    const std::uint16_t usHandle = LittleEndian::LoadU16(kBody.data());
+    const std::size_t uiAt = Find(kMonsters, usHandle);
+    if (uiAt == kMonsters.size()) {
+        kFight.usTarget = MonsterFight::kNoTarget;
+        return {};
+    }
+    kFight.usTarget = usHandle;
+    std::vector<std::uint8_t> kInfo(kTargetInfoSize, 0);
+    kInfo[0] = 0;
+    LittleEndian::StoreU16(kInfo.data() + 1, usHandle);
+    LittleEndian::StoreU32(kInfo.data() + 3, kFight.kHP[uiAt]);
+    LittleEndian::StoreU32(kInfo.data() + 7, kMonsters[uiAt].uiHP);
+    kInfo[19] = kMonsterLevel;
+    LittleEndian::StoreU16(kInfo.data() + 20, kFight.usHPSequence);
+    return {MakeReply(kTargetInfo, std::move(kInfo))};
+}
+
+std::vector<ServerReply> AnswerAttack(const std::vector<TestMonster>& kMonsters,
+                                      MonsterFight& kFight, std::uint16_t usPlayer,
+                                      std::string& kNote) {
+    Prepare(kMonsters, kFight);
+    const std::size_t uiAt = Find(kMonsters, kFight.usTarget);
+    if (uiAt == kMonsters.size() || kFight.kHP[uiAt] == 0) {
+        return {};
+    }
+    const TestMonster& kMonster = kMonsters[uiAt];
+    const std::uint32_t uiDamage = std::min(kMonster.uiDamage, kFight.kHP[uiAt]);
+    kFight.kHP[uiAt] -= uiDamage;
+    kFight.usHPSequence++;
+    const std::uint8_t ucSwing = kFight.ucSwingIndex++;
+
+    std::vector<ServerReply> kReplies;
+    std::vector<std::uint8_t> kSwing(kSwingSize, 0);
+    LittleEndian::StoreU16(kSwing.data(), usPlayer);
+    LittleEndian::StoreU16(kSwing.data() + 2, kMonster.usHandle);
+    kSwing[4] = kAttackActionCode;
+    LittleEndian::StoreU16(kSwing.data() + 5, kSwingMilliseconds);
+    kSwing[7] = kSwingHitKey;
+    kSwing[8] = ucSwing;
+    kReplies.push_back(MakeReply(kSwingStart, std::move(kSwing)));
+
+    std::vector<std::uint8_t> kHit(kHitSize, 0);
+    LittleEndian::StoreU16(kHit.data(), usPlayer);
+    LittleEndian::StoreU16(kHit.data() + 2, kMonster.usHandle);
+    LittleEndian::StoreU16(kHit.data() + 5,
+                           static_cast<std::uint16_t>(std::min<std::uint32_t>(uiDamage, 0xFFFF)));
+    LittleEndian::StoreU32(kHit.data() + 7, kFight.kHP[uiAt]);
+    LittleEndian::StoreU16(kHit.data() + 11, kFight.usHPSequence);
+    kHit[13] = kSwingHitKey;
+    kHit[14] = ucSwing;
+    kReplies.push_back(MakeReply(kAttackHit, std::move(kHit)));
+
+    kNote = "monster " + std::to_string(kMonster.usHandle) + " hit " + std::to_string(uiDamage) +
+            ", " + std::to_string(kFight.kHP[uiAt]) + " left";
+    if (kFight.kHP[uiAt] > 0) {
+        return kReplies;
+    }
+    kNote += "; dies";
+    std::vector<std::uint8_t> kDeathBody(kDeathSize, 0);
+    LittleEndian::StoreU16(kDeathBody.data(), kMonster.usHandle);
+    LittleEndian::StoreU16(kDeathBody.data() + 2, usPlayer);
+    kReplies.push_back(MakeReply(kDeath, std::move(kDeathBody)));
+
+    std::vector<std::uint8_t> kDropBody(kDropSize, 0);
+    LittleEndian::StoreU16(kDropBody.data(), static_cast<std::uint16_t>(kDropHandleBase + uiAt));
+    LittleEndian::StoreU16(kDropBody.data() + 2, kMonster.usDropItem);
+    LittleEndian::StoreU32(kDropBody.data() + 4, kMonster.uiX);
+    LittleEndian::StoreU32(kDropBody.data() + 8, kMonster.uiY);
+    LittleEndian::StoreU16(kDropBody.data() + 12, kMonster.usHandle);
+    kReplies.push_back(MakeReply(kItemDrop, std::move(kDropBody)));
+    return kReplies;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+// The zone's test monsters and its answers to the player's fight with them, as pure functions
+// over the request bodies and the fight's state (one fight per zone connection):
+//
+//   6/3 the map is ready   -> 7/8, the brief record of every monster: u16 handle, u8 mode (0
+//                             alive, 3 dead), u16 MobInfo id, u32 x, u32 y, u8 direction,
+//                             u8 tail kind 0, 62 bytes of no abnormal state
+//   9/1 select (u16)       -> 9/2 for a monster: u8 kind 0, u16 handle, u32 HP, u32 maximum HP,
+//                             u32 SP, u32 maximum SP, u8 level, u16 HP sequence
+//   9/43 attack the target -> 9/71, the player's swing at it (u16 caster, u16 target, u8 action
+//                             code, u16 swing time in ms, u8 hit key, u8 swing index), and 9/72,
+//                             its hit (u16 attacker, u16 target, u8 flags, u16 damage, u32 HP
+//                             after, u16 HP sequence, u8 hit key, u8 swing index); the hit that
+//                             takes the last HP is followed by 9/74 (u16 dead, u16 killer) and
+//                             7/10, the drop (u16 ground-item handle, u16 item id, u32 x,
+//                             u32 y, u16 the monster it waits for, u8 0)
+// A dead monster, or a target that is no monster of the data file, gets no answer.
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "tools/testserver/road/ServerReply.h"
+
+// A monster of the data file ("monster HANDLE MOBID X Y HP DAMAGE DROP").
+struct TestMonster {
+    std::uint16_t usHandle = 0;
+    std::uint16_t usMobId = 0;
+    std::uint32_t uiX = 0;
+    std::uint32_t uiY = 0;
+    std::uint32_t uiHP = 0;
+    std::uint32_t uiDamage = 0; // what each of the player's hits takes
+    std::uint16_t usDropItem = 0;
+};
+
+// The fight of one zone connection: the monsters' HP left, the player's target.
+struct MonsterFight {
+    static constexpr std::uint16_t kNoTarget = 0xFFFF;
+
+    std::vector<std::uint32_t> kHP; // by the monsters' order; filled at the first answer
+    std::uint16_t usTarget = kNoTarget;
+    std::uint16_t usHPSequence = 0;
+    std::uint8_t ucSwingIndex = 0;
+};
+
+// The fixed values of the answers.
+inline constexpr std::size_t kMonsterBriefSize = 77;
+inline constexpr std::uint8_t kMonsterLevel = 5;
+inline constexpr std::uint8_t kAttackActionCode = 1;
+inline constexpr std::uint16_t kSwingMilliseconds = 800;
+inline constexpr std::uint8_t kSwingHitKey = 1;
+// The ground-item handle of a monster's drop: this base plus the monster's order.
+inline constexpr std::uint16_t kDropHandleBase = 9000;
+
+// AnswerMapReady
+//   7/8 of every monster (alive or dead as the fight left it).
+std::vector<ServerReply> AnswerMapReady(const std::vector<TestMonster>& kMonsters,
+                                        MonsterFight& kFight);
+
+// AnswerTargetSelect
+//   The answer to 9/1 (its u16 handle): 9/2 when the handle is a monster's; the target is kept
+//   (none for another handle or a body that breaks the layout).
+std::vector<ServerReply> AnswerTargetSelect(const std::vector<TestMonster>& kMonsters,
+                                            MonsterFight& kFight,
+                                            std::span<const std::uint8_t> kBody);
+
+// AnswerAttack
+//   The answers to 9/43 by the player of usPlayer: the swing and its hit on the living target,
+//   with the death and the drop when its HP reaches 0; kNote gets a line for the server's log
+//   ("monster 8001 hit 25, 35 left"; "... dies").
+std::vector<ServerReply> AnswerAttack(const std::vector<TestMonster>& kMonsters,
+                                      MonsterFight& kFight, std::uint16_t usPlayer,
+                                      std::string& kNote);

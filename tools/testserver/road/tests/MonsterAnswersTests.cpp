@@ -1,0 +1,162 @@
+// The zone's test monsters: their briefs with the map, the target's information on a select,
+// and the fight: each attack a swing and its hit with the HP left, the last hit followed by
+// the death and the drop; a dead monster or a target that is none gets no answer.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/system/LittleEndian.h"
+#include "tools/testserver/road/MonsterAnswers.h"
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::uint16_t kPlayer = 0x0102;
+
+std::vector<TestMonster> Monsters() {
+    TestMonster kWolf;
+    kWolf.usHandle = 8001;
+    kWolf.usMobId = 1;
+    kWolf.uiX = 130;
+    kWolf.uiY = 30;
+    kWolf.uiHP = 60;
+    kWolf.uiDamage = 25;
+    kWolf.usDropItem = 5001;
+    TestMonster kBear = kWolf;
+    kBear.usHandle = 8002;
+    kBear.uiX = 400;
+    return {kWolf, kBear};
+}
+
+Bytes HandleBody(std::uint16_t usHandle) {
+    Bytes kBody(2);
+    LittleEndian::StoreU16(kBody.data(), usHandle);
+    return kBody;
+}
+
+std::string Ids(const std::vector<ServerReply>& kReplies) {
+    std::string kText;
+    for (const ServerReply& kReply : kReplies) {
+        kText += (kText.empty() ? "" : " ") + std::to_string(kReply.department) + "/" +
+                 std::to_string(kReply.command);
+    }
+    return kText;
+}
+
+TEST(MonsterAnswersTest, TheMapBringsEachMonstersBriefAliveOrDead) {
+    const std::vector<TestMonster> kMonsters = Monsters();
+    MonsterFight kFight;
+    std::vector<ServerReply> kBriefs = AnswerMapReady(kMonsters, kFight);
+    ASSERT_EQ(Ids(kBriefs), "7/8 7/8");
+    const Bytes& kWolf = kBriefs[0].body;
+    ASSERT_EQ(kWolf.size(), kMonsterBriefSize);
+    EXPECT_EQ(LittleEndian::LoadU16(kWolf.data()), 8001);
+    EXPECT_EQ(kWolf[2], 0) << "alive";
+    EXPECT_EQ(LittleEndian::LoadU16(kWolf.data() + 3), 1);
+    EXPECT_EQ(LittleEndian::LoadU32(kWolf.data() + 5), 130u);
+    EXPECT_EQ(LittleEndian::LoadU32(kWolf.data() + 9), 30u);
+    EXPECT_EQ(kWolf[14], 0) << "no abnormal state";
+
+    kFight.kHP[0] = 0;
+    kBriefs = AnswerMapReady(kMonsters, kFight);
+    ASSERT_EQ(kBriefs.size(), 2u);
+    EXPECT_EQ(kBriefs[0].body[2], 3) << "a dead monster comes dead";
+    EXPECT_EQ(kBriefs[1].body[2], 0);
+}
+
+TEST(MonsterAnswersTest, ASelectOfAMonsterAnswersItsInformationAndAnyOtherNothing) {
+    const std::vector<TestMonster> kMonsters = Monsters();
+    MonsterFight kFight;
+    std::vector<ServerReply> kInfo = AnswerTargetSelect(kMonsters, kFight, HandleBody(8002));
+    ASSERT_EQ(Ids(kInfo), "9/2");
+    const Bytes& kBody = kInfo[0].body;
+    ASSERT_EQ(kBody.size(), 22u);
+    EXPECT_EQ(kBody[0], 0) << "the target itself";
+    EXPECT_EQ(LittleEndian::LoadU16(kBody.data() + 1), 8002);
+    EXPECT_EQ(LittleEndian::LoadU32(kBody.data() + 3), 60u);
+    EXPECT_EQ(LittleEndian::LoadU32(kBody.data() + 7), 60u);
+    EXPECT_EQ(kBody[19], kMonsterLevel);
+    EXPECT_EQ(kFight.usTarget, 8002);
+
+    const struct {
+        const char* pcWhat;
+        Bytes kBody;
+    } kNothing[] = {
+        {"the player", HandleBody(kPlayer)},
+        {"no target", HandleBody(0xFFFF)},
+        {"a short body", Bytes{0x41}},
+        {"a long body", Bytes{0x41, 0x1F, 0}},
+    };
+    for (const auto& kCase : kNothing) {
+        SCOPED_TRACE(kCase.pcWhat);
+        EXPECT_TRUE(AnswerTargetSelect(kMonsters, kFight, kCase.kBody).empty());
+    }
+    EXPECT_EQ(kFight.usTarget, MonsterFight::kNoTarget) << "the last select named no monster";
+}
+
+TEST(MonsterAnswersTest, AttacksHitUntilTheMonsterDiesAndDropsItsItem) {
+    const std::vector<TestMonster> kMonsters = Monsters();
+    MonsterFight kFight;
+    std::string kNote;
+    EXPECT_TRUE(AnswerAttack(kMonsters, kFight, kPlayer, kNote).empty()) << "no target yet";
+    ASSERT_FALSE(AnswerTargetSelect(kMonsters, kFight, HandleBody(8001)).empty());
+
+    const struct {
+        std::uint32_t uiDamage;
+        std::uint32_t uiLeft;
+        const char* pcIds;
+        const char* pcNote;
+    } kHits[] = {
+        {25, 35, "9/71 9/72", "monster 8001 hit 25, 35 left"},
+        {25, 10, "9/71 9/72", "monster 8001 hit 25, 10 left"},
+        {10, 0, "9/71 9/72 9/74 7/10", "monster 8001 hit 10, 0 left; dies"},
+    };
+    std::uint16_t usSequence = 0;
+    std::uint8_t ucSwing = 0;
+    for (const auto& kHit : kHits) {
+        SCOPED_TRACE(kHit.pcNote);
+        kNote.clear();
+        const std::vector<ServerReply> kReplies = AnswerAttack(kMonsters, kFight, kPlayer, kNote);
+        ASSERT_EQ(Ids(kReplies), kHit.pcIds);
+        EXPECT_EQ(kNote, kHit.pcNote);
+        const Bytes& kSwing = kReplies[0].body;
+        ASSERT_EQ(kSwing.size(), 9u);
+        EXPECT_EQ(LittleEndian::LoadU16(kSwing.data()), kPlayer);
+        EXPECT_EQ(LittleEndian::LoadU16(kSwing.data() + 2), 8001);
+        EXPECT_EQ(LittleEndian::LoadU16(kSwing.data() + 5), kSwingMilliseconds);
+        EXPECT_EQ(kSwing[8], ucSwing);
+        const Bytes& kAttack = kReplies[1].body;
+        ASSERT_EQ(kAttack.size(), 15u);
+        EXPECT_EQ(LittleEndian::LoadU16(kAttack.data()), kPlayer);
+        EXPECT_EQ(LittleEndian::LoadU16(kAttack.data() + 2), 8001);
+        EXPECT_EQ(LittleEndian::LoadU16(kAttack.data() + 5), kHit.uiDamage);
+        EXPECT_EQ(LittleEndian::LoadU32(kAttack.data() + 7), kHit.uiLeft);
+        EXPECT_EQ(LittleEndian::LoadU16(kAttack.data() + 11), ++usSequence);
+        EXPECT_EQ(kAttack[13], kSwingHitKey);
+        EXPECT_EQ(kAttack[14], ucSwing) << "the hit belongs to its swing";
+        ucSwing++;
+        if (kReplies.size() == 4) {
+            const Bytes& kDeath = kReplies[2].body;
+            ASSERT_EQ(kDeath.size(), 4u);
+            EXPECT_EQ(LittleEndian::LoadU16(kDeath.data()), 8001);
+            EXPECT_EQ(LittleEndian::LoadU16(kDeath.data() + 2), kPlayer);
+            const Bytes& kDrop = kReplies[3].body;
+            ASSERT_EQ(kDrop.size(), 15u);
+            EXPECT_EQ(LittleEndian::LoadU16(kDrop.data()), kDropHandleBase);
+            EXPECT_EQ(LittleEndian::LoadU16(kDrop.data() + 2), 5001);
+            EXPECT_EQ(LittleEndian::LoadU32(kDrop.data() + 4), 130u);
+            EXPECT_EQ(LittleEndian::LoadU32(kDrop.data() + 8), 30u);
+            EXPECT_EQ(LittleEndian::LoadU16(kDrop.data() + 12), 8001) << "it waits for the death";
+        }
+    }
+    kNote.clear();
+    EXPECT_TRUE(AnswerAttack(kMonsters, kFight, kPlayer, kNote).empty()) << "dead";
+    EXPECT_EQ(kNote, "");
+    EXPECT_EQ(kFight.kHP[1], 60u) << "the other monster is untouched";
+}
+
+} // namespace
