@@ -516,11 +516,13 @@ void BattleActionQueue::Update(float fNow) {
         return;
     }
 
-    // An attack on a target that is gone or dead need not wait for its partners.
+    // An attack on a target that is gone or killed need not wait for its partners. A target
+    // whose death waits for a hit of this queue (its dying flag) counts as killed: that hit
+    // must play for the death to show.
     const Char* pkTarget = m_usQueueTarget == kNoTarget
                                ? nullptr
                                : CharManager::GetInstance().FindByHandle(m_usQueueTarget);
-    if (pkTarget == nullptr || !pkTarget->IsAlive()) {
+    if (pkTarget == nullptr || !pkTarget->IsAlive() || pkTarget->m_bTransparent != 0) {
         m_kActions.back()->m_bFinishNow = 1;
         m_usQueueTarget = kNoTarget;
     }

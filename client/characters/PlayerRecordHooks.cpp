@@ -1,6 +1,7 @@
 #include "client/characters/PlayerRecordHooks.h"
 
 #include "client/characters/CharManager.h"
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "platform/system/LittleEndian.h"
@@ -43,4 +44,10 @@ void PlayerRecordHooks::SetPlayerParameterBlock(const std::uint8_t* pucBlock) {
 
 PlayerRecordHooks& PlayerRecordHooks::Instance() {
     return s_kHooks;
+}
+
+void PlayerRecordHooks::AddGroundItem(const std::uint8_t* pucRecord, std::size_t uiSize) {
+    if (pucRecord != nullptr && uiSize >= GroundItemRecord::kSize) {
+        g_kGroundItems.AddFromRecord(pucRecord);
+    }
 }

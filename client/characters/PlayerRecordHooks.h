@@ -2,8 +2,8 @@
 
 // What the characters give the services' deferred game events (client/services/
 // CharacterHooks.h): the characters by handle and the player's own, and of the player's record
-// the level, the experience and the parameter block a level-up replaces. The ground items the
-// events ask for come with the ground items: that answer stays the default (none shown).
+// the level, the experience and the parameter block a level-up replaces, and the ground items
+// a drop shows.
 
 #include "client/services/CharacterHooks.h"
 
@@ -37,4 +37,8 @@ public:
     // SetPlayerParameterBlock
     //   g_kPlayerData.SetLevelUpBlock with the 228 bytes.
     void SetPlayerParameterBlock(const std::uint8_t* pucBlock) override;
+
+    // AddGroundItem
+    //   g_kGroundItems.AddFromRecord with the 15-byte record; nothing for a shorter one.
+    void AddGroundItem(const std::uint8_t* pucRecord, std::size_t uiSize) override;
 };

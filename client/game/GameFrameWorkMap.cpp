@@ -22,7 +22,7 @@
 
 namespace {
 
-// The "MapInfo.brn" player character's map value, read on entering.
+// The "MapInfo.brn" player character's view range, read on entering.
 constexpr std::uint32_t kMapInfoValueOffset = 68;
 
 Name12 s_kEnteringMapName;
@@ -50,7 +50,10 @@ bool GameFrameWork::LoadPlayerMap() {
                 kWorld.SetMapType(s_ucEnteringMapByte);
             }
             if (g_PKMAINCHAR != nullptr && uiSize >= kMapInfoValueOffset + 4) {
-                g_PKMAINCHAR->SetMapValue(LittleEndian::LoadU32(pucRow + kMapInfoValueOffset));
+                const std::uint32_t uiViewRange =
+                    LittleEndian::LoadU32(pucRow + kMapInfoValueOffset);
+                g_PKMAINCHAR->SetMapValue(uiViewRange);
+                g_PKMAINCHAR->m_uiViewRange = uiViewRange;
             }
         }
         kWorld.SetCurrentMapName(kMapName);

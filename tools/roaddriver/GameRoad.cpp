@@ -7,6 +7,8 @@
 #include <initializer_list>
 #include <memory>
 
+#include "client/characters/CharManager.h"
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
@@ -43,6 +45,7 @@
 #include "tools/roaddriver/ClientSandbox.h"
 #include "tools/testserver/TestAccounts.h"
 #include "tools/testserver/road/GameStateMessages.h"
+#include "tools/testserver/road/MonsterAnswers.h"
 #include "tools/uilayout/CharSelectScenes.h"
 
 namespace {
@@ -491,10 +494,79 @@ DriveResult Chat(GameRoadRun& kRun) {
     return {};
 }
 
+DriveResult Attack(GameRoadRun& kRun) {
+    RoadDriver& kDriver = kRun.kDriver;
+    if (FindGame() == nullptr || g_PKMAINCHAR == nullptr) {
+        return DriveResult::Fail("no game framework or player's character");
+    }
+    Char* pkMonster = nullptr;
+    if (!kDriver.RunUntil([&] { return (pkMonster = FirstLivingMonster()) != nullptr; },
+                          kBoxFrames)) {
+        return DriveResult::Fail("no living monster came with the map");
+    }
+    const std::uint16_t usMonster = pkMonster->GetHandle();
+    const auto kStillThere = [&] {
+        return CharManager::GetInstance().FindByHandle(usMonster) == pkMonster;
+    };
+    DriveResult kStep = WalkNearToSee(kDriver, *pkMonster);
+    if (!kStep) {
+        return kStep;
+    }
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    // A click selects it (9/1, answered by its HP), a second one attacks: the player walks up
+    // and swings (9/43) until the server's last hit kills it.
+    if (!CharScreenPixel(*pkMonster, iX, iY)) {
+        return DriveResult::Fail("the monster is not on the screen");
+    }
+    kDriver.ClickAt(iX, iY);
+    kStep = WaitForLines(kRun, {"zone0 < 9/1 2", "zone0 > 9/2 22"});
+    if (!kStep) {
+        return kStep;
+    }
+    if (!kDriver.RunUntil([&] { return g_PKMAINCHAR->m_pTargetChar == pkMonster; }, 30)) {
+        return DriveResult::Fail("the click did not target the monster");
+    }
+    if (!kStillThere() || !CharScreenPixel(*pkMonster, iX, iY)) {
+        return DriveResult::Fail("the targeted monster left the screen");
+    }
+    kDriver.ClickAt(iX, iY);
+    const std::string kDeath = "monster " + std::to_string(usMonster) + " hit";
+    if (!kDriver.RunUntil(
+            [&] {
+                for (const std::string& kLine : kRun.kServer.Lines()) {
+                    if (kLine.find(kDeath) != std::string::npos &&
+                        kLine.find("; dies") != std::string::npos) {
+                        return true;
+                    }
+                }
+                return false;
+            },
+            3000)) {
+        return DriveResult::Fail("the monster never died (" +
+                                 std::to_string(kRun.kServer.CountLines("zone0 < 9/43 0")) +
+                                 " attacks)");
+    }
+    if (!kDriver.RunUntil([&] { return !kStillThere() || !pkMonster->IsAlive(); }, 900)) {
+        return DriveResult::Fail("the client keeps the dead monster alive");
+    }
+    if (!(kStep = WaitForLines(kRun, {"zone0 > 9/74 4", "zone0 > 7/10 15"}))) {
+        return kStep;
+    }
+    if (!kDriver.RunUntil([] { return g_kGroundItems.FindByHandle(kDropHandleBase) != nullptr; },
+                          300)) {
+        return DriveResult::Fail("the monster's drop never lay on the ground");
+    }
+    kDriver.RunFrames(10);
+    kRun.kNote = std::to_string(kRun.kServer.CountLines("zone0 > 9/72 15")) + " hits, monster " +
+                 std::to_string(usMonster) + " died";
+    return {};
+}
+
 constexpr GameRoadStep kSteps[] = {
-    {"enter", &Enter},   {"stamps", &Stamps}, {"stand", &Stand},
-    {"return", &Return}, {"walk", &Walk},     {"drop-zone", &DropZone},
-    {"keys", &Keys},     {"select", &Select}, {"chat", &Chat},
+    {"enter", &Enter}, {"stamps", &Stamps},      {"stand", &Stand}, {"return", &Return},
+    {"walk", &Walk},   {"drop-zone", &DropZone}, {"keys", &Keys},   {"select", &Select},
+    {"chat", &Chat},   {"attack", &Attack},
 };
 
 // The reason's first line; a driver's reason may carry the server's log after it.
@@ -553,6 +625,75 @@ int DriveSteps(const GameRoadOptions& kOptions, GameRoadRun& kRun, std::ostream&
 }
 
 } // namespace
+
+Char* FirstLivingMonster() {
+    for (const std::unique_ptr<Char>& spChar : CharManager::GetInstance().GetChars()) {
+        Char* pkChar = spChar.get();
+        if (pkChar != g_PKMAINCHAR && !pkChar->IsPlayer() && !pkChar->IsNpc() &&
+            pkChar->IsAlive()) {
+            return pkChar;
+        }
+    }
+    return nullptr;
+}
+
+bool CharScreenPixel(const Char& kChar, std::int32_t& iX, std::int32_t& iY) {
+    NiCamera* pkCamera = World::GetInstance().GetMainCamera();
+    if (pkCamera == nullptr) {
+        return false;
+    }
+    NiPoint3 kPoint = kChar.GetPositionRef();
+    kPoint.z += 10.0f;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!pkCamera->WorldPointToScreen(kPoint, fX, fY) || fX < 0.0f || fX > 1.0f || fY < 0.0f ||
+        fY > 1.0f) {
+        return false;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
+    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
+    return true;
+}
+
+DriveResult WalkNearToSee(RoadDriver& kDriver, Char& kChar) {
+    if (g_PKMAINCHAR == nullptr) {
+        return DriveResult::Fail("no player's character");
+    }
+    if (kChar.IsShown()) {
+        return {};
+    }
+    // How far from the character the player stops.
+    constexpr float kSightGap = 80.0f;
+    NiPoint3 kWay = kChar.GetPositionRef() - g_PKMAINCHAR->GetPositionRef();
+    kWay.z = 0.0f;
+    const float fLength = kWay.Length();
+    NiCamera* pkCamera = World::GetInstance().GetMainCamera();
+    if (fLength <= kSightGap || pkCamera == nullptr) {
+        return DriveResult::Fail("the character is near but not shown");
+    }
+    const NiPoint3 kTarget =
+        g_PKMAINCHAR->GetPositionRef() + kWay * ((fLength - kSightGap) / fLength);
+    NiPoint3 kGround;
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (!World::GetInstance().GetGroundHeight(kTarget.x, kTarget.y, kGround) ||
+        !pkCamera->WorldPointToScreen(kGround, fX, fY)) {
+        return DriveResult::Fail("no ground on the way to the character on the screen");
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    kDriver.ClickAt(
+        static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth)),
+        static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight)));
+    if (!kDriver.RunUntil([&] { return PlayerDistanceTo(kGround) < 10.0f; }, 600)) {
+        return DriveResult::Fail("the player never came near the character");
+    }
+    kDriver.RunFrames(5);
+    if (!CharManager::GetInstance().IsListed(&kChar) || !kChar.IsShown()) {
+        return DriveResult::Fail("the character is not shown near the player");
+    }
+    return {};
+}
 
 std::span<const GameRoadStep> GameRoadSteps() {
     return kSteps;

@@ -16,6 +16,15 @@
 //   walk       a click on the ground 200 ahead: 8/25, the server's 8/105 and the run there;
 //              both buttons held walk on (8/25 and 8/105 again), their release stops the
 //              player (8/18, answered by 8/27); the end position is added to the line
+//   keys       C, I and V open and close their windows; F1 targets the player (9/1), Escape
+//              closes the inventory, then clears the target (9/8)
+//   select     message 240: 6/28 and 3/31, and character select runs again
+//   chat       a chat line comes back as the player's line with its balloon; a whisper to
+//              oneself goes out and comes back
+//   attack     the first living monster (walked nearer first when too far to be seen) clicked
+//              once (9/1, answered by 9/2) and again: the player runs up and attacks (9/43),
+//              the server's hits kill it, the client shows its death, 9/74 and 7/10 came;
+//              the number of hits is added to the line
 //   drop-zone  the zone server drops the connection: the loss box shows the zone's text, and
 //              its OK logs out of every server and asks for the quit with exit code 0
 // A step is one row of the step table: a new step is a new function and a new row.
@@ -30,6 +39,8 @@
 #include "engine/core/math/NiPoint3.h"
 #include "tools/roaddriver/RoadDriver.h"
 #include "tools/testserver/TestServerThread.h"
+
+class Char;
 
 struct GameRoadOptions {
     std::string kData;     // the client's folder (its tables in ResSystem)
@@ -50,6 +61,22 @@ struct GameRoadStep {
     const char* pcName;
     DriveResult (*pfnRun)(GameRoadRun& kRun);
 };
+
+// FirstLivingMonster
+//   The first living monster the character manager holds (no player, no NPC); null when none.
+Char* FirstLivingMonster();
+
+// CharScreenPixel
+//   The client-area pixel of a point a little above the character's feet, through the world's
+//   camera; false when the point is off the screen or there is no camera.
+bool CharScreenPixel(const Char& kChar, std::int32_t& iX, std::int32_t& iY);
+
+// WalkNearToSee
+//   Nothing for a shown character. Else, as a player does with one too far to be seen: a click
+//   on the ground on the way to it, 80 short of it, the walk there, a few frames; fails when
+//   that ground is not on the screen, the player never arrives, or the character is still not
+//   shown.
+DriveResult WalkNearToSee(RoadDriver& kDriver, Char& kChar);
 
 // GameRoadSteps
 //   The step table.

@@ -444,7 +444,8 @@ TableWriter IdNameRows(TableId id, std::uint32_t rows, const std::vector<std::ui
 }
 
 // Map rows (80 bytes) as the map change reads them: id, the 12-byte map name at 2, the map's
-// type at 54 (0, a field), the main character's map value at 68 and the start point at 72.
+// type at 54 (0, a field), the player's view range at 68 (kSampleViewRange) and the start point
+// at 72.
 TableWriter MapInfoRows(const TableFacts& facts, std::uint32_t rows) {
     TableWriter writer = Begin(facts.version);
     writer.AddColumn("Id", TableColumnType::U16, 2);
@@ -452,14 +453,14 @@ TableWriter MapInfoRows(const TableFacts& facts, std::uint32_t rows) {
     writer.AddColumn("Reserved1", TableColumnType::Text, 40);
     writer.AddColumn("Type", TableColumnType::U8, 1);
     writer.AddColumn("Reserved2", TableColumnType::Text, 13);
-    writer.AddColumn("CharValue", TableColumnType::U32, 4);
+    writer.AddColumn("ViewRange", TableColumnType::U32, 4);
     writer.AddColumn("StartX", TableColumnType::U32, 4);
     writer.AddColumn("StartY", TableColumnType::U32, 4);
     for (std::uint32_t i = 0; i < rows; i++) {
         const std::uint16_t rowId = RowId(i, facts.kind);
         TableRecord record;
         record.U16(rowId).Text(SampleMapName(rowId), 12).Zeros(40).U8(0).Zeros(13);
-        record.U32(0).U32(100).U32(100);
+        record.U32(kSampleViewRange).U32(100).U32(100);
         writer.AddRecord(record);
     }
     return writer;

@@ -51,6 +51,9 @@ NiNodePtr BuildSampleGroundItemEffect(bool loop);
 //   The icon sheet as an uncompressed 32-bit DDS.
 std::string SampleIconSheetBytes();
 
+// The ground scale of every item of the sample data folder's "ItemViewInfo.brn": full size.
+inline constexpr float kSampleGroundItemScale = 1.0f;
+
 // SampleGroundItemViewRow
 //   An "ItemViewInfo.brn" row of a ground item, 246 bytes: the id at 0, "Item <id>" at 2, the
 //   icon cell (u32) at 34, the icon sheet's name (32 bytes) at 38 and the ground scale (f32)

@@ -8,6 +8,7 @@
 #include "engine/core/geometry/NiTriShape.h"
 #include "engine/core/scene/NiNode.h"
 #include "tools/charmodels/CharModelWriter.h"
+#include "tools/sampledata/SampleGroundItems.h"
 #include "tools/sampledata/SampleLookTables.h"
 
 namespace {
@@ -111,7 +112,7 @@ void AppendSampleGearItemView(TableRecord& record, std::uint16_t id) {
     record.U32(item->modelKind);
     PutName(record, item->model);
     PutName(record, item->texture);
-    record.U32(set).U32(set).Zeros(292).U16(item->upEffect).Zeros(96);
+    record.U32(set).U32(set).Float(kSampleGroundItemScale).Zeros(288).U16(item->upEffect).Zeros(96);
     for (int gender = 0; gender < 2; gender++) {
         std::uint32_t entries = 0;
         if (item->subItem != nullptr) {

@@ -103,9 +103,9 @@ void AppendSampleGearItemInfo(TableRecord& record, std::uint16_t id);
 // AppendSampleGearItemView
 //   For a gear id, the "ItemViewInfo.brn" fields after the icons (AppendSampleItemIcons): the
 //   model kind at 166, model and texture names at 170 and 202, the set numbers at 234 and 238, the
-//   up-effect id at 534, seven male sub items at 632 and seven female ones at 1108 (68 bytes:
-//   u32 sub-position, model and texture names) and the equip-type id at 1584 (1588 bytes).
-//   Nothing for other ids.
+//   ground scale (kSampleGroundItemScale) at 242, the up-effect id at 534, seven male sub items at
+//   632 and seven female ones at 1108 (68 bytes: u32 sub-position, model and texture names) and the
+//   equip-type id at 1584 (1588 bytes). Nothing for other ids.
 void AppendSampleGearItemView(TableRecord& record, std::uint16_t id);
 
 // BuildSampleEquipTypes

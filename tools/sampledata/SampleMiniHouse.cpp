@@ -56,12 +56,18 @@ void AppendSampleItemIcons(TableRecord& record, std::uint16_t id) {
 void AppendSampleItemView(TableRecord& record, std::uint16_t id) {
     AppendSampleItemIcons(record, id);
     const SampleHouse* house = FindHouseItem(id);
-    if (house == nullptr) {
+    if (FindSampleGearItem(id) != nullptr) {
         AppendSampleGearItemView(record, id);
         return;
     }
-    // From byte 166: the model kind, then the model and texture names.
-    record.U32(1).Text(house->model, kNameWidth).Text("-", kNameWidth);
+    // From byte 166: the model kind, then the model and texture names (none but a house's),
+    // and the ground scale at 242.
+    if (house == nullptr) {
+        record.U32(0).Text("-", kNameWidth).Text("-", kNameWidth);
+    } else {
+        record.U32(1).Text(house->model, kNameWidth).Text("-", kNameWidth);
+    }
+    record.Zeros(8).Float(kSampleGroundItemScale);
 }
 
 bool WriteSampleMiniHouses(const std::string& folder, std::string& error) {

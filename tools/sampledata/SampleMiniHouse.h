@@ -58,7 +58,8 @@ void AppendSampleItemIcons(TableRecord& record, std::uint16_t id);
 // AppendSampleItemView
 //   The "ItemViewInfo.brn" fields of an item after its id and name: the icons
 //   (AppendSampleItemIcons), then a gear item's (AppendSampleGearItemView), or a house item's
-//   model kind 1 at 166 and its model and texture ("-") names at 170 and 202 (234 bytes).
+//   model kind 1 at 166 and its model and texture ("-") names at 170 and 202 (another item's:
+//   kind 0 and "-" twice), and the ground scale (kSampleGroundItemScale) at 242 (246 bytes).
 void AppendSampleItemView(TableRecord& record, std::uint16_t id);
 
 // WriteSampleMiniHouses

@@ -36,6 +36,10 @@ inline constexpr const char kSampleZoneMiniMapName[] = "Village01";
 inline constexpr float kSampleZoneStartX = 100.0f;
 inline constexpr float kSampleZoneStartY = 100.0f;
 
+// ---- The player's view range on every map (the MapInfo row's value at 68): characters and
+// ground items farther than it are not shown.
+inline constexpr std::uint32_t kSampleViewRange = 3000;
+
 // ---- The block bitmap.
 inline constexpr std::uint32_t kSampleZoneBlockBytesPerRow = 64;
 inline constexpr std::uint32_t kSampleZoneBlockRows = 512;

@@ -118,7 +118,7 @@ bool TakeResult(TestServerContext& kContext, const RoadResult& kResult) {
             SendRouted(kContext, kReply);
             continue;
         }
-        kContext.Reply(kReply.department, kReply.command, kReply.body);
+        kContext.Reply(kReply.department, kReply.command, kReply.body, kReply.holdMs);
         if (kReply.close) {
             kContext.Refuse(OpcodeText(kReply.department, kReply.command) + " ends the connection");
             break;
@@ -139,7 +139,7 @@ void AnswerWhisper(RoadRun& kRun, TestServerContext& kContext, const RoadPick& k
     }
     const std::string kSenderName = RoadRun::SelectedName(kSender);
     const auto Send = [&](const ServerReply& kReply) {
-        kContext.Reply(kReply.department, kReply.command, kReply.body);
+        kContext.Reply(kReply.department, kReply.command, kReply.body, kReply.holdMs);
     };
     for (const TestCharacter& kCharacter : kSender.pkAccount->kCharacters) {
         if (kCharacter.kName == kRequest->kReceiver) {
@@ -215,7 +215,8 @@ bool HandleWorldManager(RoadRun& kRun, TestServerContext& kContext, std::uint8_t
 
 // AnswerFight
 //   The monsters' briefs on the map-ready request (6/3), the target's information on a select
-//   (9/1) and the swing, hit, death and drop on an attack (9/43), each hit noted in the log.
+//   (9/1) and the whole fight on an attack (9/43): its swings, hits, death and drop, each hit
+//   noted in the log.
 void AnswerFight(TestServerContext& kContext, ZoneConnectionState& kZone, std::uint8_t ucDepartment,
                  std::uint16_t usCommand, std::span<const std::uint8_t> kBody,
                  std::vector<ServerReply>& rkReplies) {
@@ -226,9 +227,10 @@ void AnswerFight(TestServerContext& kContext, ZoneConnectionState& kZone, std::u
     } else if (ucDepartment == kBattleDepartment && usCommand == kTargetSelectCommand) {
         kAnswers = AnswerTargetSelect(kMonsters, kZone.kFight, kBody);
     } else if (ucDepartment == kBattleDepartment && usCommand == kAttackCommand) {
-        std::string kNote;
-        kAnswers = AnswerAttack(kMonsters, kZone.kFight, kZone.kAccount.characterHandle, kNote);
-        if (!kNote.empty()) {
+        std::vector<std::string> kNotes;
+        kAnswers =
+            AnswerAttackStart(kMonsters, kZone.kFight, kZone.kAccount.characterHandle, kNotes);
+        for (const std::string& kNote : kNotes) {
             kContext.Note(kNote);
         }
     }
@@ -286,8 +288,11 @@ bool HandleZone(RoadRun& kRun, TestServerContext& kContext, std::uint8_t ucDepar
         if (kResult.outcome == RoadOutcome::Handled && pkZone->pkAccount != nullptr) {
             AnswerFight(kContext, *pkZone, ucDepartment, usCommand, kBody, kResult.replies);
         }
-        // The player's walk, run and stop requests are answered with its move or placement.
-        if (kResult.outcome == RoadOutcome::Handled && pkZone->pkAccount != nullptr) {
+        // The player's walk, run and stop requests are answered with its move or placement;
+        // its chase of its target is left to it.
+        if (kResult.outcome == RoadOutcome::Handled && pkZone->pkAccount != nullptr &&
+            !IsChaseMove(kContext.GetAccounts().GetMonsters(), pkZone->kFight, ucDepartment,
+                         usCommand, kBody)) {
             if (std::optional<ServerReply> kAnswer = AnswerMoveRequest(
                     pkZone->kAccount.characterHandle, ucDepartment, usCommand, kBody)) {
                 kResult.replies.push_back(std::move(*kAnswer));

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <deque>
 #include <fcntl.h>
+#include <iterator>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
@@ -54,8 +55,8 @@ public:
         : m_kServer(kServer), m_kConnection(kConnection) {}
 
     void Reply(std::uint8_t ucDepartment, std::uint16_t usCommand,
-               std::span<const std::uint8_t> kBody) override {
-        m_kServer.Send(m_kConnection, MakePayload(ucDepartment, usCommand, kBody));
+               std::span<const std::uint8_t> kBody, std::uint32_t uiHoldMs) override {
+        m_kServer.Send(m_kConnection, MakePayload(ucDepartment, usCommand, kBody), uiHoldMs);
     }
     void Refuse(std::string_view kReason) override { m_kServer.Refuse(m_kConnection, kReason); }
     bool SendToAccount(std::span<const ServerListener> kListeners, std::uint8_t ucDepartment,
@@ -558,7 +559,14 @@ void TestServer::SendHeartbeat(ServerConnection& kConnection) {
 
 void TestServer::QueueBytes(ServerConnection& kConnection, std::span<const std::uint8_t> kBytes,
                             long long llDueMs) {
-    kConnection.kHeld.push_back({llDueMs, std::vector<std::uint8_t>(kBytes.begin(), kBytes.end())});
+    // In the order of their due times: a message held longer lets the later ones due sooner
+    // pass; those due at the same time keep their order.
+    auto it = kConnection.kHeld.end();
+    while (it != kConnection.kHeld.begin() && std::prev(it)->llDueMs > llDueMs) {
+        --it;
+    }
+    kConnection.kHeld.insert(it,
+                             {llDueMs, std::vector<std::uint8_t>(kBytes.begin(), kBytes.end())});
 }
 
 void TestServer::FlushDue(ServerConnection& kConnection, long long llNowMs) {

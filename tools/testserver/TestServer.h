@@ -39,9 +39,10 @@ public:
     virtual ~TestServerContext() = default;
 
     // Reply
-    //   Sends department/command with the body on this connection (faults applied).
+    //   Sends department/command with the body on this connection (faults applied); held
+    //   uiHoldMs before it goes out.
     virtual void Reply(std::uint8_t ucDepartment, std::uint16_t usCommand,
-                       std::span<const std::uint8_t> kBody) = 0;
+                       std::span<const std::uint8_t> kBody, std::uint32_t uiHoldMs) = 0;
 
     // Refuse
     //   Logs why a message is refused and closes this connection.

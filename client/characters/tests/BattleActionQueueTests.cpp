@@ -1013,9 +1013,26 @@ TEST_F(BattleActionQueueTest, TheUpdatesOtherRules) {
         EXPECT_FLOAT_EQ(kAttacker.m_fQueueTargetSpeed, 0.0f);
         EXPECT_TRUE(m_kRecorder.m_kNumbers.empty());
 
-        // Its target gone, it finishes.
-        CharManager::GetInstance().RemoveEverything();
+        // Its target's death deferred to its hit: it finishes and the target dies.
+        ASSERT_FALSE(kAttacker.ConvertToKillingHit(1));
+        Char* pkTarget = CharManager::GetInstance().FindByHandle(1);
+        ASSERT_NE(pkTarget, nullptr);
+        ASSERT_TRUE(pkTarget->IsAlive());
         kAttacker.Update(0.6f);
+        EXPECT_TRUE(kAttacker.m_kActions.empty());
+        EXPECT_FALSE(pkTarget->IsAlive()) << "the killing hit played";
+        EXPECT_EQ(kAttacker.m_usQueueTarget, BattleActionQueue::kNoTarget);
+
+        // Its target gone, it finishes.
+        Target(2);
+        kAttacker.PushAction(Action(2, 5, 0.0f, 1.0f));
+        kAttacker.m_bSeqRestarted = 1;
+        kAttacker.StartHeadAction(0.6f);
+        m_spSequence->Set(1.5f, 1.0f, true);
+        kAttacker.Update(0.7f);
+        ASSERT_EQ(kAttacker.m_kActions.size(), 1u);
+        CharManager::GetInstance().RemoveEverything();
+        kAttacker.Update(0.8f);
         EXPECT_TRUE(kAttacker.m_kActions.empty());
         EXPECT_EQ(kAttacker.m_usQueueTarget, BattleActionQueue::kNoTarget);
     }

@@ -1,6 +1,7 @@
 #include "tools/testserver/road/MonsterAnswers.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "platform/system/LittleEndian.h"
@@ -138,4 +139,45 @@ std::vector<ServerReply> AnswerAttack(const std::vector<TestMonster>& kMonsters,
     LittleEndian::StoreU16(kDropBody.data() + 12, kMonster.usHandle);
     kReplies.push_back(MakeReply(kItemDrop, std::move(kDropBody)));
     return kReplies;
+}
+
+std::vector<ServerReply> AnswerAttackStart(const std::vector<TestMonster>& kMonsters,
+                                           MonsterFight& kFight, std::uint16_t usPlayer,
+                                           std::vector<std::string>& kNotes) {
+    std::vector<ServerReply> kAll;
+    for (std::uint32_t uiSwing = 0;; uiSwing++) {
+        std::string kNote;
+        std::vector<ServerReply> kReplies = AnswerAttack(kMonsters, kFight, usPlayer, kNote);
+        if (kReplies.empty()) {
+            break;
+        }
+        kNotes.push_back(kNote);
+        for (ServerReply& kReply : kReplies) {
+            kReply.holdMs = uiSwing * kSwingMilliseconds;
+            kAll.push_back(std::move(kReply));
+        }
+    }
+    return kAll;
+}
+
+bool IsChaseMove(const std::vector<TestMonster>& kMonsters, const MonsterFight& kFight,
+                 std::uint8_t ucDepartment, std::uint16_t usCommand,
+                 std::span<const std::uint8_t> kBody) {
+    constexpr std::uint8_t kActDepartment = 8;
+    constexpr std::uint16_t kWalkCommand = 23;
+    constexpr std::uint16_t kRunCommand = 25;
+    constexpr std::size_t kMoveBodySize = 16;
+    if (ucDepartment != kActDepartment || (usCommand != kWalkCommand && usCommand != kRunCommand) ||
+        kBody.size() != kMoveBodySize) {
+        return false;
+    }
+    const std::size_t uiAt = Find(kMonsters, kFight.usTarget);
+    if (uiAt == kMonsters.size() || (uiAt < kFight.kHP.size() && kFight.kHP[uiAt] == 0)) {
+        return false;
+    }
+    const double dX = static_cast<double>(LittleEndian::LoadU32(kBody.data() + 8)) -
+                      static_cast<double>(kMonsters[uiAt].uiX);
+    const double dY = static_cast<double>(LittleEndian::LoadU32(kBody.data() + 12)) -
+                      static_cast<double>(kMonsters[uiAt].uiY);
+    return std::sqrt(dX * dX + dY * dY) <= static_cast<double>(kChaseReach);
 }

@@ -8,7 +8,8 @@
 //                             u8 tail kind 0, 62 bytes of no abnormal state
 //   9/1 select (u16)       -> 9/2 for a monster: u8 kind 0, u16 handle, u32 HP, u32 maximum HP,
 //                             u32 SP, u32 maximum SP, u8 level, u16 HP sequence
-//   9/43 attack the target -> 9/71, the player's swing at it (u16 caster, u16 target, u8 action
+//   9/43 attack the target -> the whole fight, a swing's time apart: each time 9/71, the
+//                             player's swing at it (u16 caster, u16 target, u8 action
 //                             code, u16 swing time in ms, u8 hit key, u8 swing index), and 9/72,
 //                             its hit (u16 attacker, u16 target, u8 flags, u16 damage, u32 HP
 //                             after, u16 HP sequence, u8 hit key, u8 swing index); the hit that
@@ -16,6 +17,8 @@
 //                             7/10, the drop (u16 ground-item handle, u16 item id, u32 x,
 //                             u32 y, u16 the monster it waits for, u8 0)
 // A dead monster, or a target that is no monster of the data file, gets no answer.
+// The player's run or walk toward its living target is its chase to attack: the zone leaves it
+// to the client (no move answer), which attacks once it arrives.
 
 #include <cstdint>
 #include <span>
@@ -51,6 +54,9 @@ inline constexpr std::uint8_t kMonsterLevel = 5;
 inline constexpr std::uint8_t kAttackActionCode = 1;
 inline constexpr std::uint16_t kSwingMilliseconds = 800;
 inline constexpr std::uint8_t kSwingHitKey = 1;
+// How near its target a move's destination lies to be the chase of an attack (the client
+// stops its attack range, at most 40, short of the target).
+inline constexpr float kChaseReach = 50.0f;
 // The ground-item handle of a monster's drop: this base plus the monster's order.
 inline constexpr std::uint16_t kDropHandleBase = 9000;
 
@@ -66,10 +72,28 @@ std::vector<ServerReply> AnswerTargetSelect(const std::vector<TestMonster>& kMon
                                             MonsterFight& kFight,
                                             std::span<const std::uint8_t> kBody);
 
+// AnswerAttackStart
+//   The zone's answer to 9/43, the start of the player's attack: the zone swings on its own
+//   until the target dies, so every swing of the fight comes at once, each held a swing's time
+//   longer than the one before it (the first goes at once), each with its hit, the last with the
+//   death and the drop; kNotes gets each hit's line. Nothing for a dead target, none or one whose
+//   fight is under way.
+std::vector<ServerReply> AnswerAttackStart(const std::vector<TestMonster>& kMonsters,
+                                           MonsterFight& kFight, std::uint16_t usPlayer,
+                                           std::vector<std::string>& kNotes);
+
 // AnswerAttack
-//   The answers to 9/43 by the player of usPlayer: the swing and its hit on the living target,
-//   with the death and the drop when its HP reaches 0; kNote gets a line for the server's log
+//   One swing of the fight: the answers to 9/43 by the player of usPlayer: the swing and its hit on
+//   the living target, with the death and the drop when its HP reaches 0; kNote gets a line for the
+//   server's log
 //   ("monster 8001 hit 25, 35 left"; "... dies").
 std::vector<ServerReply> AnswerAttack(const std::vector<TestMonster>& kMonsters,
                                       MonsterFight& kFight, std::uint16_t usPlayer,
                                       std::string& kNote);
+
+// IsChaseMove
+//   Whether a walk (8/23) or run (8/25) request's destination (u32 x, y at 8 and 12 of its
+//   16-byte body) lies within kChaseReach of the fight's living target.
+bool IsChaseMove(const std::vector<TestMonster>& kMonsters, const MonsterFight& kFight,
+                 std::uint8_t ucDepartment, std::uint16_t usCommand,
+                 std::span<const std::uint8_t> kBody);

@@ -507,11 +507,18 @@ TEST_F(RoadTest, InTheGameTheMonsterComesWithTheMapAndDiesOfThePlayersAttacks) {
     const ClientMessage kInfo = ReceiveOf(kZone, 9);
     ASSERT_EQ(Id(kInfo), "9/2");
     EXPECT_EQ(U32At(kInfo.kBody, 3), 50u);
-    // Two attacks: two swings and hits, the second with the death and the drop.
+    // One attack: the zone swings on its own, a swing's time apart, until the monster dies;
+    // the second swing's hit kills it and the drop follows. A second start is not answered.
+    kZone.Send(9, 43, {});
+    const auto kStart = std::chrono::steady_clock::now();
     for (const std::uint32_t uiLeft : {25u, 0u}) {
         SCOPED_TRACE(uiLeft);
-        kZone.Send(9, 43, {});
         ASSERT_EQ(Id(ReceiveOf(kZone, 9)), "9/71");
+        if (uiLeft == 0) {
+            EXPECT_GE(std::chrono::steady_clock::now() - kStart,
+                      std::chrono::milliseconds(kSwingMilliseconds - 50));
+            kZone.Send(9, 43, {});
+        }
         const ClientMessage kHit = ReceiveOf(kZone, 9);
         ASSERT_EQ(Id(kHit), "9/72");
         EXPECT_EQ(U16At(kHit.kBody, 0), usHandle);
@@ -522,6 +529,7 @@ TEST_F(RoadTest, InTheGameTheMonsterComesWithTheMapAndDiesOfThePlayersAttacks) {
     ASSERT_EQ(Id(kDrop), "7/10");
     EXPECT_EQ(U16At(kDrop.kBody, 2), 5001);
     EXPECT_TRUE(m_kServer.WaitForLine("zone0 monster 8001 hit 25, 0 left; dies"));
+    EXPECT_EQ(m_kServer.CountLines("zone0 monster 8001 hit 25, 25 left"), 1);
 }
 
 // ReceiveAct

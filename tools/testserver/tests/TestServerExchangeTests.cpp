@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 
 #include "tools/testserver/tests/TestServerFixture.h"
@@ -306,7 +307,7 @@ TEST_F(TestServerTest, UnknownMessagesGoToTheInstalledHandlerOrAreLogged) {
                 const std::uint8_t aucReply[] = {
                     static_cast<std::uint8_t>(kBody.size()),
                     static_cast<std::uint8_t>(kContext.GetAccount() != nullptr)};
-                kContext.Reply(6, 2, aucReply);
+                kContext.Reply(6, 2, aucReply, 0);
                 return true;
             };
         kConfig.kEntryWriter = [](const TestCharacter& kCharacter, std::span<std::uint8_t> kEntry) {
@@ -370,7 +371,7 @@ TEST_F(TestServerTest, HandlersKeepTheirOwnStatePerConnection) {
                 const std::uint8_t aucBody[] = {kCounter.ucCount,
                                                 static_cast<std::uint8_t>(usPort & 0xFF),
                                                 static_cast<std::uint8_t>(usPort >> 8)};
-                kContext.Reply(7, usCommand, aucBody);
+                kContext.Reply(7, usCommand, aucBody, 0);
                 return true;
             };
     }));
@@ -406,3 +407,31 @@ TEST_F(TestServerTest, MessagesJustBeforeTheClientsCloseAreStillTaken) {
 }
 
 } // namespace
+
+// A reply held for a while lets a later one due at once pass it; the held one follows when due.
+TEST_F(TestServerTest, AHeldReplyLetsALaterUnheldOnePass) {
+    ASSERT_TRUE(m_kServer.Start(TEST_DATA, {}, [](TestServerConfig& kConfig) {
+        kConfig.akHandlers[static_cast<std::size_t>(ServerListener::Zone0)] =
+            [](TestServerContext& kContext, std::uint8_t ucDepartment, std::uint16_t usCommand,
+               std::span<const std::uint8_t>) {
+                if (ucDepartment != 6 || usCommand != 1) {
+                    return false;
+                }
+                const std::uint8_t aucHeld[] = {1};
+                const std::uint8_t aucAtOnce[] = {2};
+                kContext.Reply(6, 2, aucHeld, 300);
+                kContext.Reply(6, 2, aucAtOnce, 0);
+                return true;
+            };
+    }));
+    TestClient kZone;
+    ASSERT_TRUE(kZone.Connect(m_kServer.Port(ServerListener::Zone0)));
+    ASSERT_TRUE(kZone.ReceiveSeed());
+    const auto kSent = std::chrono::steady_clock::now();
+    kZone.Send(6, 1, {});
+    const ClientMessage kFirst = kZone.Receive();
+    EXPECT_EQ(kFirst.kBody, (std::vector<std::uint8_t>{2}));
+    const ClientMessage kSecond = kZone.Receive();
+    EXPECT_EQ(kSecond.kBody, (std::vector<std::uint8_t>{1}));
+    EXPECT_GE(std::chrono::steady_clock::now() - kSent, std::chrono::milliseconds(290));
+}

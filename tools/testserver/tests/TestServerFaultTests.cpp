@@ -149,7 +149,7 @@ TEST_F(TestServerTest, GarbageFramesReachTheClientAsScripted) {
                                        std::uint16_t usCommand, std::span<const std::uint8_t>) {
                 if (ucDepartment == 3 && usCommand == 1) {
                     const std::uint8_t aucBody[] = {7, 8};
-                    kContext.Reply(3, 3, aucBody);
+                    kContext.Reply(3, 3, aucBody, 0);
                     return true;
                 }
                 return false;

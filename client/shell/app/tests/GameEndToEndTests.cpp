@@ -17,6 +17,8 @@
 #include <string_view>
 #include <vector>
 
+#include "client/characters/CharManager.h"
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
@@ -39,6 +41,7 @@
 #include "client/windows/status/CharInfoWin.h"
 #include "client/windows/status/InventoryWin.h"
 #include "client/world/World.h"
+#include "client/world/effects/DamageNumbers.h"
 #include "client/world/headup/ChatBalloon.h"
 #include "client/world/headup/HeadUpTextManager.h"
 #include "engine/core/object/NiRefPtr.h"
@@ -52,6 +55,7 @@
 #include "platform/system/ClientPath.h"
 #include "platform/system/LittleEndian.h"
 #include "tools/roaddriver/GameRoad.h"
+#include "tools/testserver/road/MonsterAnswers.h"
 
 namespace {
 
@@ -574,6 +578,77 @@ TEST_F(GameEndToEndTest, AChatLineComesBackWithItsBalloonAndWhispersGoBothWays) 
         return HasLine(*pkGame, GameFrameWork::ChatLineWindow::SystemMessages, 4, kNobody);
     })) << "the whisper failure's text";
     EXPECT_FALSE(pkGame->IsAdmin());
+    EXPECT_EQ(RefusedLines(), "");
+}
+
+// The test monster comes with the map (7/8) and is drawn once the player is near; a click
+// targets it (9/1, answered by its HP in 9/2), a second one runs the player up to attack it
+// (9/43); the server's swings and hits play on the player's queue, each hit a damage number
+// over the monster and its HP following the server's, the last one its death (9/74); its drop
+// (7/10) lies on the ground once the killing hit has shown.
+TEST_F(GameEndToEndTest, TheTestMonsterIsTargetedAttackedAndKilledAndDropsItsItem) {
+    EnterGame();
+    if (HasFatalFailure()) {
+        return;
+    }
+    ASSERT_TRUE(RunUntilServerLine("zone0 > 7/8 77"));
+    Char* pkMonster = nullptr;
+    ASSERT_TRUE(RunUntil([&] { return (pkMonster = FirstLivingMonster()) != nullptr; }));
+    const std::uint16_t usMonster = pkMonster->GetHandle();
+    EXPECT_EQ(usMonster, 8001);
+    EXPECT_NE(pkMonster->GetMobInfoRow(), nullptr) << "a monster of the MobInfo table";
+    const DriveResult kNear = WalkNearToSee(Driver(), *pkMonster);
+    ASSERT_TRUE(kNear) << kNear.kReason;
+    ASSERT_TRUE(pkMonster->IsShown()) << "drawn near the player";
+
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
+    ASSERT_TRUE(CharScreenPixel(*pkMonster, iX, iY));
+    ClickAt(iX, iY);
+    ASSERT_TRUE(RunUntilServerLine("zone0 < 9/1 2"));
+    ASSERT_TRUE(RunUntilServerLine("zone0 > 9/2 22"));
+    ASSERT_TRUE(RunUntil([&] { return g_PKMAINCHAR->m_pTargetChar == pkMonster; }, 30));
+    ASSERT_TRUE(RunUntil([&] { return pkMonster->GetHP() == 60; }, 30)) << "the target's HP";
+    EXPECT_EQ(g_kGroundItems.FindByHandle(kDropHandleBase), nullptr);
+
+    // Attacked: the HP the client shows, the damage numbers over the monster and the drop,
+    // frame by frame until the death.
+    ASSERT_TRUE(CharScreenPixel(*pkMonster, iX, iY));
+    ClickAt(iX, iY);
+    std::vector<std::uint32_t> kHPs = {pkMonster->GetHP()};
+    bool bNumberShown = false;
+    bool bDropBeforeKill = false;
+    const auto kStillThere = [&] {
+        return CharManager::GetInstance().FindByHandle(usMonster) == pkMonster;
+    };
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!kStillThere()) {
+                return true;
+            }
+            if (pkMonster->GetHP() != kHPs.back()) {
+                kHPs.push_back(pkMonster->GetHP());
+            }
+            for (const std::unique_ptr<NumberGroup>& spGroup : DamageNumbers::GetGroups()) {
+                bNumberShown = bNumberShown || spGroup->GetOwner() == usMonster;
+            }
+            bDropBeforeKill = bDropBeforeKill || (pkMonster->GetHP() > 0 &&
+                                                  g_kGroundItems.FindByHandle(kDropHandleBase));
+            return !pkMonster->IsAlive();
+        },
+        900))
+        << "the monster never died in the client";
+    ASSERT_TRUE(kStillThere());
+    EXPECT_EQ(CountServerLines("zone0 < 9/43 0"), 1) << "one attack's start";
+    EXPECT_EQ(kHPs, (std::vector<std::uint32_t>{60, 35, 10, 0})) << "the HP follows each hit";
+    EXPECT_TRUE(bNumberShown) << "a damage number over the monster";
+    EXPECT_FALSE(bDropBeforeKill) << "the drop waits for the killing hit";
+    ASSERT_TRUE(RunUntilServerLine("zone0 > 9/74 4"));
+    ASSERT_TRUE(RunUntilServerLine("zone0 > 7/10 15"));
+    ASSERT_TRUE(
+        RunUntil([] { return g_kGroundItems.FindByHandle(kDropHandleBase) != nullptr; }, 300))
+        << "the drop lies on the ground";
+    EXPECT_EQ(g_kGroundItems.FindByHandle(kDropHandleBase)->m_usItemId, 5001);
     EXPECT_EQ(RefusedLines(), "");
 }
 

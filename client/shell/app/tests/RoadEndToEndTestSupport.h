@@ -112,6 +112,10 @@ protected:
     //   The replaced clock's reading.
     double FrameTime() const { return m_dClock; }
 
+    // Driver
+    //   The road driver the test runs on (for the game road's helpers).
+    RoadDriver& Driver() { return m_kDriver; }
+
     RunningServer m_kServer;
     double m_dClock = 100.0;
 

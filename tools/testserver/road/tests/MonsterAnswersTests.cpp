@@ -160,3 +160,69 @@ TEST(MonsterAnswersTest, AttacksHitUntilTheMonsterDiesAndDropsItsItem) {
 }
 
 } // namespace
+
+// The start of an attack brings the whole fight: each swing a swing's time after the one
+// before, the first sent at once, the later ones held, the death and the
+// drop with the last hit; a second start, or a start on the dead monster, brings nothing.
+TEST(MonsterAnswersTest, AnAttacksStartBringsTheWholeFightASwingApart) {
+    const std::vector<TestMonster> kMonsters = Monsters();
+    MonsterFight kFight;
+    std::vector<std::string> kNotes;
+    EXPECT_TRUE(AnswerAttackStart(kMonsters, kFight, kPlayer, kNotes).empty()) << "no target";
+    ASSERT_FALSE(AnswerTargetSelect(kMonsters, kFight, HandleBody(8001)).empty());
+    const std::vector<ServerReply> kReplies = AnswerAttackStart(kMonsters, kFight, kPlayer, kNotes);
+    ASSERT_EQ(Ids(kReplies), "9/71 9/72 9/71 9/72 9/71 9/72 9/74 7/10");
+    const std::uint32_t auiHolds[] = {0, 0, 800, 800, 1600, 1600, 1600, 1600};
+    for (std::size_t i = 0; i < kReplies.size(); i++) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(kReplies[i].holdMs, auiHolds[i]);
+        EXPECT_EQ(kReplies[i].route, ReplyRoute::Sender);
+    }
+    EXPECT_EQ(LittleEndian::LoadU32(kReplies[5].body.data() + 7), 0u) << "the last hit kills";
+    EXPECT_EQ(kNotes, (std::vector<std::string>{"monster 8001 hit 25, 35 left",
+                                                "monster 8001 hit 25, 10 left",
+                                                "monster 8001 hit 10, 0 left; dies"}));
+    kNotes.clear();
+    EXPECT_TRUE(AnswerAttackStart(kMonsters, kFight, kPlayer, kNotes).empty()) << "dead";
+    EXPECT_TRUE(kNotes.empty());
+}
+
+// A run or walk whose destination lies near the living target is the chase of an attack;
+// any other move, request or body, and every move once the target is dead, is not.
+TEST(MonsterAnswersTest, OnlyAMoveTowardTheLivingTargetIsAChase) {
+    const std::vector<TestMonster> kMonsters = Monsters();
+    MonsterFight kFight;
+    const auto kMove = [](std::uint32_t uiX, std::uint32_t uiY) {
+        Bytes kBody(16, 0);
+        LittleEndian::StoreU32(kBody.data() + 8, uiX);
+        LittleEndian::StoreU32(kBody.data() + 12, uiY);
+        return kBody;
+    };
+    EXPECT_FALSE(IsChaseMove(kMonsters, kFight, 8, 25, kMove(130, 30))) << "no target yet";
+    ASSERT_FALSE(AnswerTargetSelect(kMonsters, kFight, HandleBody(8001)).empty());
+    const struct {
+        const char* pcCase;
+        std::uint8_t ucDepartment;
+        std::uint16_t usCommand;
+        Bytes kBody;
+        bool bChase;
+    } kCases[] = {
+        {"a run to the target's side", 8, 25, kMove(102, 2), true},
+        {"a walk just within reach", 8, 23, kMove(130, 80), true},
+        {"a run just beyond reach", 8, 25, kMove(130, 81), false},
+        {"a run elsewhere", 8, 25, kMove(300, 300), false},
+        {"a stop there", 8, 18, Bytes(8, 0), false},
+        {"a short body", 8, 25, Bytes(15, 0), false},
+        {"another department", 9, 25, kMove(130, 30), false},
+    };
+    for (const auto& kCase : kCases) {
+        EXPECT_EQ(IsChaseMove(kMonsters, kFight, kCase.ucDepartment, kCase.usCommand, kCase.kBody),
+                  kCase.bChase)
+            << kCase.pcCase;
+    }
+    std::string kNote;
+    while (kNote.find("dies") == std::string::npos) {
+        ASSERT_FALSE(AnswerAttack(kMonsters, kFight, kPlayer, kNote).empty());
+    }
+    EXPECT_FALSE(IsChaseMove(kMonsters, kFight, 8, 25, kMove(130, 30))) << "the target is dead";
+}
