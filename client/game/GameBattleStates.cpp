@@ -24,7 +24,6 @@
 #include "client/services/DisplayText.h"
 #include "client/services/GameEvents.h"
 #include "client/services/Name12.h"
-#include "client/shell/KtFrameClock.h"
 #include "client/world/effects/BlindOverlay.h"
 #include "client/world/effects/DamageNumbers.h"
 #include "engine/core/math/NiColor.h"

@@ -27,7 +27,6 @@
 #include "client/services/GroundSkillEffects.h"
 #include "client/services/LevelTables.h"
 #include "client/services/ListTrace.h"
-#include "client/shell/KtFrameClock.h"
 #include "client/windows/status/CharInfoWin.h"
 #include "client/world/World.h"
 #include "client/world/effects/Effect.h"
