@@ -48,18 +48,6 @@ constexpr std::size_t kPathPointSize = 8;
 constexpr const char kMountEffect[] = "Pet_St01";
 constexpr const char kDismountEffect[] = "Pet_Fi01";
 
-// The character's own handle, or kNoHandle without a player.
-std::uint16_t OwnHandle() {
-    return g_PKMAINCHAR != nullptr ? g_PKMAINCHAR->GetHandle() : Char::kNoHandle;
-}
-
-// FindChar
-//   The character of the handle; null when the client does not hold it (the message is then
-//   skipped without asking the server).
-Char* FindChar(std::uint16_t usHandle) {
-    return CharManager::GetInstance().FindByHandle(usHandle);
-}
-
 // Coordinate
 //   A u32 coordinate as the unsigned float it stands for.
 float Coordinate(std::uint32_t uiValue) {
@@ -160,7 +148,7 @@ std::uint32_t GameFrameWork::OnActState(std::uint32_t uiLength, const std::uint8
     if (!kReader.U16(usHandle) || !kReader.U8(ucState)) {
         return uiLength;
     }
-    Char* pkChar = FindChar(usHandle);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
     if (pkChar != nullptr && pkChar->GetState() != ucState) {
         pkChar->SetState(ucState);
     }
@@ -175,7 +163,7 @@ std::uint32_t GameFrameWork::OnActPlaceChar(std::uint32_t uiLength, const std::u
     if (!kReader.U16(usHandle) || !kReader.U32(uiX) || !kReader.U32(uiY)) {
         return uiLength;
     }
-    Char* pkChar = FindChar(usHandle);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
     if (pkChar != nullptr && !pkChar->HasPendingTurn()) {
         pkChar->SetPositionOnGround(Coordinate(uiX), Coordinate(uiY), false);
     }
@@ -195,7 +183,7 @@ void MoveOther(GameFrameWork& rkFrameWork, std::uint32_t uiLength, const std::ui
         !kReader.U32(auiCoords[2]) || !kReader.U32(auiCoords[3]) || !kReader.U16(usSpeed)) {
         return;
     }
-    if (usHandle == OwnHandle()) {
+    if (usHandle == GetOwnHandle()) {
         return;
     }
     Char* pkChar = rkFrameWork.FindCharOrRequest(usHandle, kActDepartment, usCommand);
@@ -261,7 +249,7 @@ std::uint32_t GameFrameWork::OnActAction(std::uint32_t uiLength, const std::uint
     if (!kReader.U16(usHandle) || !kReader.U8(ucIndex)) {
         return uiLength;
     }
-    Char* pkChar = FindChar(usHandle);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
     const std::uint8_t* pucRow = GetActionViewInfo(ucIndex);
     if (pkChar != nullptr && pucRow != nullptr) {
         pkChar->DoAction(pucRow[kActionByte]);
@@ -275,10 +263,10 @@ std::uint32_t GameFrameWork::OnActActionAt(std::uint32_t uiLength, const std::ui
     std::uint8_t ucIndex = 0;
     std::uint16_t usElapsed = 0;
     if (!kReader.U16(usHandle) || !kReader.U8(ucIndex) || !kReader.U16(usElapsed) ||
-        usHandle == OwnHandle()) {
+        usHandle == GetOwnHandle()) {
         return uiLength;
     }
-    Char* pkChar = FindChar(usHandle);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
     const std::uint8_t* pucRow = GetActionViewInfo(ucIndex);
     if (pkChar != nullptr && pucRow != nullptr) {
         pkChar->DoAction(pucRow[kActionByte]);
@@ -290,7 +278,7 @@ std::uint32_t GameFrameWork::OnActActionAt(std::uint32_t uiLength, const std::ui
 std::uint32_t GameFrameWork::OnActJump(std::uint32_t uiLength, const std::uint8_t* pucBody) {
     std::uint16_t usHandle = 0;
     if (ReadCode(uiLength, pucBody, usHandle)) {
-        if (Char* pkChar = FindChar(usHandle)) {
+        if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
             pkChar->Jump();
         }
     }
@@ -302,7 +290,7 @@ std::uint32_t GameFrameWork::OnActRunSpeed(std::uint32_t uiLength, const std::ui
     std::uint16_t usHandle = 0;
     std::uint8_t ucSpeed = 0;
     if (kReader.U16(usHandle) && kReader.U8(ucSpeed)) {
-        if (Char* pkChar = FindChar(usHandle)) {
+        if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
             pkChar->SetRunSpeed(static_cast<float>(ucSpeed));
         }
     }
@@ -344,7 +332,7 @@ std::uint32_t GameFrameWork::OnActHouseOn(std::uint32_t uiLength, const std::uin
     if (!kReader.U16(usHandle) || !kReader.U8(ucModel)) {
         return uiLength;
     }
-    if (Char* pkChar = FindChar(usHandle)) {
+    if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
         pkChar->StopMove(true);
         pkChar->m_ucHouseModelId = ucModel;
         pkChar->ChangeState(true, kHouseState);
@@ -370,7 +358,7 @@ std::uint32_t GameFrameWork::OnActHouseOff(std::uint32_t uiLength, const std::ui
         !kReader.Bytes(aucLook, sizeof(aucLook))) {
         return uiLength;
     }
-    if (Char* pkChar = FindChar(usHandle)) {
+    if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
         const EquipLook kLook = EquipLook::FromBytes(aucLook);
         pkChar->SetEquipPart(CharAppearance::FromBytes(aucAppearance), &kLook);
         pkChar->ChangeState(false, kHouseState);
@@ -429,7 +417,7 @@ std::uint32_t GameFrameWork::OnActCharDismount(std::uint32_t uiLength,
                                                const std::uint8_t* pucBody) {
     std::uint16_t usHandle = 0;
     if (ReadCode(uiLength, pucBody, usHandle)) {
-        if (Char* pkChar = FindChar(usHandle)) {
+        if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
             DismountChar(*pkChar);
         }
     }
@@ -537,7 +525,7 @@ std::uint32_t GameFrameWork::OnActMoveTo(std::uint32_t uiLength, const std::uint
         !kReader.U16(usSpeed) || !kReader.U8(ucFlags)) {
         return uiLength;
     }
-    Char* pkChar = FindChar(usHandle);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
     if (pkChar == nullptr) {
         return uiLength;
     }
@@ -563,7 +551,7 @@ std::uint32_t GameFrameWork::OnActMovePath(std::uint32_t uiLength, const std::ui
         !kReader.U8(ucCount)) {
         return uiLength;
     }
-    Char* pkChar = FindChar(usHandle);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
     if (pkChar == nullptr) {
         return uiLength;
     }

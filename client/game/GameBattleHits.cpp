@@ -25,6 +25,7 @@
 #include "client/services/CheckedFormat.h"
 #include "client/services/DisplayText.h"
 #include "client/services/GameEvents.h"
+#include "client/services/ListTrace.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/windows/status/CastingBarWin.h"
 #include "platform/system/DebugOutput.h"
@@ -32,6 +33,10 @@
 namespace {
 
 constexpr std::uint16_t kBatDepartment = 9;
+// The trace of a hit list whose count runs past its body: department, command, the entries
+// stated and those the body holds.
+constexpr const char kEntriesBeyondBodyTrace[] =
+    "game message %u/%u: %u entries stated, %u in the body\n";
 
 // "ActiveSkill.brn": the internal name and the ground-indicator radius, which only area
 // skills aimed at a ground point have.
@@ -106,22 +111,10 @@ std::uint32_t AttackNoDamageWord(std::uint8_t ucFlags, std::uint32_t uiHPAfter) 
     return Bit(ucFlags, 1) << 21 | Bit(ucFlags, 0) << 29 | KillingBit(uiHPAfter);
 }
 
-// FindChar
-//   The character of the handle, or null.
-Char* FindChar(std::uint16_t usHandle) {
-    return CharManager::GetInstance().FindByHandle(usHandle);
-}
-
-// PlayerHandle
-//   The player's handle; 65535 without a player.
-std::uint16_t PlayerHandle() {
-    return g_PKMAINCHAR != nullptr ? g_PKMAINCHAR->GetHandle() : Char::kNoHandle;
-}
-
 // SetDying
 //   The character of the handle shows its death with its next hit and plays nothing else.
 void SetDying(std::uint16_t usHandle) {
-    if (Char* pkChar = FindChar(usHandle)) {
+    if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
         pkChar->m_bTransparent = 1;
     }
 }
@@ -154,16 +147,6 @@ std::unique_ptr<BattleHitGroup> NewHitGroup(std::uint16_t usSkillId,
     return spGroup;
 }
 
-// TraceEntriesBeyondBody
-//   The one trace line of a hit list whose count runs past its body.
-void TraceEntriesBeyondBody(std::uint16_t usCommand, std::uint32_t uiStated, std::uint32_t uiHeld) {
-    char acLine[112];
-    std::snprintf(acLine, sizeof(acLine), "game message %u/%u: %u entries stated, %u in the body\n",
-                  static_cast<unsigned>(kBatDepartment), static_cast<unsigned>(usCommand), uiStated,
-                  uiHeld);
-    OutputDebugStringA(acLine);
-}
-
 // EntriesHeld
 //   The entries of a list that fit the body after its head; the rest are traced.
 std::uint32_t EntriesHeld(std::uint16_t usCommand, std::uint32_t uiLength, std::size_t uiHead,
@@ -172,7 +155,8 @@ std::uint32_t EntriesHeld(std::uint16_t usCommand, std::uint32_t uiLength, std::
     if (uiStated <= uiFit) {
         return uiStated;
     }
-    TraceEntriesBeyondBody(usCommand, uiStated, static_cast<std::uint32_t>(uiFit));
+    TraceListCut(kEntriesBeyondBodyTrace, static_cast<unsigned>(kBatDepartment),
+                 static_cast<unsigned>(usCommand), uiStated, static_cast<unsigned>(uiFit));
     return static_cast<std::uint32_t>(uiFit);
 }
 
@@ -277,7 +261,7 @@ std::uint32_t GameFrameWork::OnBatSkillHitOnPlayer(std::uint32_t uiLength,
         AddInfoMessage(GetTextData2(kSkill4520Text2));
     }
     MainChar* pkPlayer = g_PKMAINCHAR;
-    Char* pkAttacker = FindChar(usAttacker);
+    Char* pkAttacker = CharManager::GetInstance().FindByHandle(usAttacker);
     if (pkPlayer == nullptr || pkAttacker == nullptr || pkAttacker == pkPlayer) {
         return uiLength;
     }
@@ -317,7 +301,7 @@ void GameFrameWork::NotePlayerAttacker(std::uint16_t usHandle) {
         }
     }
     m_kAttackers.push_back(AttackerEntry{usHandle, NowMs()});
-    const Char* pkAttacker = FindChar(usHandle);
+    const Char* pkAttacker = CharManager::GetInstance().FindByHandle(usHandle);
     AddNamedInfoMessage(*this, GetTextData(kAttackerNoticeText),
                         pkAttacker != nullptr ? pkAttacker->GetName() : "");
 }
@@ -337,7 +321,7 @@ std::uint32_t GameFrameWork::OnBatOtherSkillHit(std::uint32_t uiLength,
     kReader.U32(uiX);
     kReader.U32(uiY);
     kReader.U8(ucCount);
-    Char* pkCaster = FindChar(usCaster);
+    Char* pkCaster = CharManager::GetInstance().FindByHandle(usCaster);
     if (pkCaster == nullptr) {
         return uiLength;
     }
@@ -347,7 +331,7 @@ std::uint32_t GameFrameWork::OnBatOtherSkillHit(std::uint32_t uiLength,
     pkCaster->ReleaseSkill(1);
     const bool bRevival = IsSkillNamed(usSkillId, kRevivalSkill);
     std::unique_ptr<BattleHitGroup> spGroup = NewHitGroup(usSkillId);
-    const std::uint16_t usPlayer = PlayerHandle();
+    const std::uint16_t usPlayer = GetOwnHandle();
     const std::uint32_t uiHeld = EntriesHeld(59, uiLength, kOtherHitHead, kOtherHitEntry, ucCount);
     for (std::uint32_t ui = 0; ui < uiHeld; ui++) {
         std::uint16_t usTarget = 0;
@@ -396,13 +380,13 @@ std::uint32_t GameFrameWork::On_NC_BAT_SKILLBASH_HIT_DAMAGE_CMD(std::uint32_t ui
     std::snprintf(acLine, sizeof(acLine), "On_NC_BAT_SKILLBASH_HIT_DAMAGE_CMD : Inx = %d\n",
                   static_cast<int>(usIndex));
     OutputDebugStringA(acLine);
-    Char* pkCaster = FindChar(usCaster);
+    Char* pkCaster = CharManager::GetInstance().FindByHandle(usCaster);
     if (pkCaster == nullptr || ucCount == 0) {
         return uiLength;
     }
     BattleDamageList* pkCast = pkCaster->FindActionDamage(usIndex);
     const bool bCasterIsPlayer = pkCaster == g_PKMAINCHAR;
-    const std::uint16_t usPlayer = PlayerHandle();
+    const std::uint16_t usPlayer = GetOwnHandle();
     const std::uint32_t uiHeld = EntriesHeld(82, uiLength, kCastHitHead, kCastHitEntry, ucCount);
     bool bConsumed = false;
     for (std::uint32_t ui = 0; ui < uiHeld; ui++) {
@@ -472,7 +456,7 @@ std::uint32_t GameFrameWork::OnBatCastStart(std::uint32_t uiLength, const std::u
     kReader.U8(ucIndex);
     // An attack on the player cancels a running exit countdown; that comes with the exit
     // countdown panel.
-    Char* pkCaster = FindChar(usCaster);
+    Char* pkCaster = CharManager::GetInstance().FindByHandle(usCaster);
     if (pkCaster == nullptr) {
         return uiLength;
     }
@@ -531,7 +515,7 @@ std::uint32_t GameFrameWork::OnBatAttackHit(std::uint32_t uiLength, const std::u
     kReader.U8(ucB);
     // An attack on the player cancels a running exit countdown; that comes with the exit
     // countdown panel.
-    Char* pkAttacker = FindChar(usAttacker);
+    Char* pkAttacker = CharManager::GetInstance().FindByHandle(usAttacker);
     if (pkAttacker == nullptr) {
         return uiLength;
     }
@@ -573,7 +557,7 @@ std::uint32_t GameFrameWork::OnBatAttackNoDamage(std::uint32_t uiLength,
     kReader.U16(usHPSeq);
     kReader.U8(ucA);
     kReader.U8(ucB);
-    Char* pkAttacker = FindChar(usAttacker);
+    Char* pkAttacker = CharManager::GetInstance().FindByHandle(usAttacker);
     if (pkAttacker == nullptr) {
         return uiLength;
     }
@@ -592,11 +576,11 @@ std::uint32_t GameFrameWork::OnBatDeath(std::uint32_t uiLength, const std::uint8
     std::uint16_t usKiller = 0;
     kReader.U16(usDead);
     kReader.U16(usKiller);
-    Char* pkDead = FindChar(usDead);
+    Char* pkDead = CharManager::GetInstance().FindByHandle(usDead);
     if (pkDead == nullptr) {
         return uiLength;
     }
-    Char* pkKiller = FindChar(usKiller);
+    Char* pkKiller = CharManager::GetInstance().FindByHandle(usKiller);
     if (pkKiller == nullptr) {
         pkDead->Die();
         return uiLength;

@@ -61,10 +61,6 @@ constexpr CodeText kCastFailures[] = {
 constexpr std::uint16_t kResult7281 = 7281;
 constexpr std::uint16_t kResult7282 = 7282;
 
-Char* FindChar(std::uint16_t usHandle) {
-    return CharManager::GetInstance().FindByHandle(usHandle);
-}
-
 // ReadU16s
 //   The body's leading u16 fields into the values, in order (the least body holds them).
 template <std::size_t N>
@@ -135,7 +131,7 @@ std::uint32_t GameFrameWork::On_NC_BAT_SOMEONESKILLBASH_CASTCUT_CMD(std::uint32_
                                                                     const std::uint8_t* pucBody) {
     std::uint16_t ausField[1];
     ReadU16s(uiLength, pucBody, ausField);
-    Char* pkChar = FindChar(ausField[0]);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(ausField[0]);
     if (pkChar == nullptr) {
         return uiLength;
     }
@@ -231,12 +227,13 @@ std::uint32_t GameFrameWork::OnBatOtherSkillOnCharDone(std::uint32_t uiLength,
                                                        const std::uint8_t* pucBody) {
     std::uint16_t ausField[4];
     ReadU16s(uiLength, pucBody, ausField);
-    Char* pkCaster = FindChar(ausField[0]);
+    Char* pkCaster = CharManager::GetInstance().FindByHandle(ausField[0]);
     if (GetActiveSkillInfo(ausField[1]) == nullptr || pkCaster == nullptr) {
         return uiLength;
     }
     if (pkCaster != g_PKMAINCHAR) {
-        pkCaster->UseSkillOnChar(FindChar(ausField[2]), kShownMode, ausField[1]);
+        pkCaster->UseSkillOnChar(CharManager::GetInstance().FindByHandle(ausField[2]), kShownMode,
+                                 ausField[1]);
     }
     PushSkillDone(*pkCaster, ausField[1], ausField[3]);
     return uiLength;
@@ -276,7 +273,7 @@ std::uint32_t GameFrameWork::OnBatOtherSkillOnPointDone(std::uint32_t uiLength,
     kReader.U32(uiX);
     kReader.U32(uiY);
     kReader.U16(usExtra);
-    Char* pkCaster = FindChar(usCaster);
+    Char* pkCaster = CharManager::GetInstance().FindByHandle(usCaster);
     if (GetActiveSkillInfo(usSkillId) == nullptr || pkCaster == nullptr) {
         return uiLength;
     }
@@ -294,7 +291,7 @@ std::uint32_t GameFrameWork::OnBatActionCancel(std::uint32_t uiLength,
                                                const std::uint8_t* pucBody) {
     std::uint16_t ausField[1];
     ReadU16s(uiLength, pucBody, ausField);
-    Char* pkChar = FindChar(ausField[0]);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(ausField[0]);
     if (pkChar == nullptr) {
         return uiLength;
     }
@@ -316,7 +313,7 @@ std::uint32_t GameFrameWork::OnBatActionCancel(std::uint32_t uiLength,
 std::uint32_t GameFrameWork::OnBatSkillUseEnd(std::uint32_t uiLength, const std::uint8_t* pucBody) {
     std::uint16_t ausField[1];
     ReadU16s(uiLength, pucBody, ausField);
-    Char* pkChar = FindChar(ausField[0]);
+    Char* pkChar = CharManager::GetInstance().FindByHandle(ausField[0]);
     if (pkChar != nullptr && pkChar->IsUsingSkill()) {
         EndSkillUse(*pkChar, false);
         pkChar->Flush();
@@ -328,7 +325,7 @@ std::uint32_t GameFrameWork::OnBatSkillCastDone(std::uint32_t uiLength,
                                                 const std::uint8_t* pucBody) {
     std::uint16_t ausField[3];
     ReadU16s(uiLength, pucBody, ausField);
-    Char* pkCaster = FindChar(ausField[1]);
+    Char* pkCaster = CharManager::GetInstance().FindByHandle(ausField[1]);
     if (pkCaster == nullptr) {
         return uiLength;
     }
@@ -372,8 +369,8 @@ std::uint32_t GameFrameWork::OnBatSkillProjectile(std::uint32_t uiLength,
     }
     const ActiveSkillViewHolder* pkHolder = ActiveSkillViewHolder::Instance();
     const std::uint8_t* pucView = pkHolder != nullptr ? pkHolder->FindById(ausField[1]) : nullptr;
-    Char* pkCaster = FindChar(ausField[2]);
-    Char* pkTarget = FindChar(ausField[3]);
+    Char* pkCaster = CharManager::GetInstance().FindByHandle(ausField[2]);
+    Char* pkTarget = CharManager::GetInstance().FindByHandle(ausField[3]);
     if (pucView == nullptr || pkCaster == nullptr || pkTarget == nullptr) {
         return uiLength;
     }
@@ -397,7 +394,7 @@ std::uint32_t GameFrameWork::OnBatTargetByServer(std::uint32_t uiLength,
     std::uint16_t ausField[1];
     ReadU16s(uiLength, pucBody, ausField);
     if (ausField[0] < kNoHandle) {
-        if (Char* pkChar = FindChar(ausField[0])) {
+        if (Char* pkChar = CharManager::GetInstance().FindByHandle(ausField[0])) {
             TargetChar(pkChar);
         }
     }
@@ -414,7 +411,7 @@ std::uint32_t GameFrameWork::OnBatActivateByServer(std::uint32_t uiLength,
         }
         return uiLength;
     }
-    if (Char* pkChar = FindChar(ausField[0])) {
+    if (Char* pkChar = CharManager::GetInstance().FindByHandle(ausField[0])) {
         OnActivateChar(pkChar);
     }
     return uiLength;

@@ -15,6 +15,7 @@
 #include "client/characters/LookRows.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/game/GameAura.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/GameTableLookups.h"
@@ -23,7 +24,6 @@
 #include "client/services/DisplayText.h"
 #include "client/services/GameEvents.h"
 #include "client/services/Name12.h"
-#include "client/shell/KtFrameClock.h"
 #include "client/world/effects/BlindOverlay.h"
 #include "client/world/effects/DamageNumbers.h"
 #include "engine/core/math/NiColor.h"
@@ -47,10 +47,8 @@ constexpr std::uint32_t kLowHPTopic = 18;
 // 9/17: the line of an experience loss.
 constexpr std::uint32_t kExpLossText = 0xAB03F4E8;
 
-// 9/12 and 9/13: the aura at level 120 of the classes that wear it.
-constexpr std::uint8_t kAuraLevel = 120;
-constexpr const char kAuraEffect[] = "Aura120";
-constexpr std::uint8_t kAuraClasses[] = {4, 5, 9, 10, 14, 15, 19, 20, 24, 25};
+// 9/12 and 9/13: the greater aura on reaching its level, attached at the ground through the
+// characters' effect hooks.
 constexpr std::uint32_t kAuraAttach = 1;
 // The level at which an automatic route ends, and the play-guide topic of a new level.
 constexpr std::uint8_t kRouteEndLevel = 61;
@@ -128,10 +126,6 @@ bool Contains(const T (&aList)[N], U value) {
     return false;
 }
 
-float Now() {
-    return GetFrameClock().m_fCurrent;
-}
-
 // FindStateRow
 //   The AbState row of the message's key (its low 16 bits); null without one.
 const std::uint8_t* FindStateRow(std::uint32_t uiKey) {
@@ -183,7 +177,7 @@ void StartStateEffect(Char* pkChar, const std::uint8_t* pucState, std::uint8_t u
         return;
     }
     RowText(pucInfo, kEffectAttachOffset, kEffectNameSize, acAttach, sizeof(acAttach));
-    GetCharEffectHooks().AddEffectOnCharAt(acModel, pkChar, AttachKindOf(acAttach), Now());
+    GetCharEffectHooks().AddEffectOnCharAt(acModel, pkChar, AttachKindOf(acAttach), GetFrameNow());
 }
 
 // StartViewEffect
@@ -195,8 +189,8 @@ void StartViewEffect(Char* pkChar, const std::uint8_t* pucState) {
         IsAbStateNameNone(acEffect)) {
         return;
     }
-    GetCharEffectHooks().AddEffectOnCharAt(acEffect, pkChar,
-                                           RowU32Or(pucView, kViewEffectAttachOffset, 0), Now());
+    GetCharEffectHooks().AddEffectOnCharAt(
+        acEffect, pkChar, RowU32Or(pucView, kViewEffectAttachOffset, 0), GetFrameNow());
 }
 
 // SubStateSeconds
@@ -210,12 +204,6 @@ float SubStateSeconds(const std::uint8_t* pucState) {
         return static_cast<float>(uiMs) * 0.001f;
     }
     return kOverlayNoRowMs * 0.001f;
-}
-
-// HasAuraClass
-//   Whether the character's class wears the level-120 aura.
-bool HasAuraClass(const Char& kChar) {
-    return Contains(kAuraClasses, kChar.GetClassId());
 }
 
 // ReadStateMessage
@@ -324,8 +312,10 @@ std::uint32_t GameFrameWork::OnBatLevelUp(std::uint32_t uiLength, const std::uin
     // 1. The level, its effect and the stat lines follow in the event, the whole body with it.
     LevelUpEvent::Create(this, pucBody, uiLength);
     // 2. The aura of the classes that wear it.
-    if (ucLevel == kAuraLevel && g_PKMAINCHAR != nullptr && HasAuraClass(*g_PKMAINCHAR)) {
-        GetCharEffectHooks().AddEffectOnCharAt(kAuraEffect, g_PKMAINCHAR, kAuraAttach, Now());
+    if (ucLevel == kGreaterAuraLevel && g_PKMAINCHAR != nullptr &&
+        WearsClassAura(g_PKMAINCHAR->GetClassId())) {
+        GetCharEffectHooks().AddEffectOnCharAt(kGreaterClassAuraEffect, g_PKMAINCHAR, kAuraAttach,
+                                               GetFrameNow());
     }
     // 3. The mystery vault's level and request come with the mystery vault window.
     // 4. The quest refresh and the quest news window's level come with the quest store.
@@ -355,9 +345,10 @@ std::uint32_t GameFrameWork::OnBatOtherLevelUp(std::uint32_t uiLength,
     // Only the player's own level is kept on this side; another character's aura waits for
     // its level in the character records.
     Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle);
-    if (pkChar != nullptr && pkChar == g_PKMAINCHAR && PlayerData::Get().GetLevel() == kAuraLevel &&
-        HasAuraClass(*pkChar)) {
-        GetCharEffectHooks().AddEffectOnCharAt(kAuraEffect, pkChar, kAuraAttach, Now());
+    if (pkChar != nullptr && pkChar == g_PKMAINCHAR &&
+        PlayerData::Get().GetLevel() == kGreaterAuraLevel && WearsClassAura(pkChar->GetClassId())) {
+        GetCharEffectHooks().AddEffectOnCharAt(kGreaterClassAuraEffect, pkChar, kAuraAttach,
+                                               GetFrameNow());
     }
     return uiLength;
 }
@@ -446,7 +437,7 @@ void GameFrameWork::ShowAbStateStartText(std::uint32_t uiKey, const std::uint8_t
 
 void GameFrameWork::StopMovementAids() {
     m_kMoveState.m_aucFlags[MoveState::kAutoRun] = 0;
-    FollowChar(nullptr, false, Now());
+    FollowChar(nullptr, false, GetFrameNow());
 }
 
 std::uint32_t GameFrameWork::OnBatAbStateClear(std::uint32_t uiLength,

@@ -3260,6 +3260,15 @@ bool IsClassOfLine(std::uint8_t ucClassId, std::uint8_t ucLine);
 //   and true.
 bool LowerToMaxHP(std::uint16_t usHandle, std::uint32_t& ruiValue);
 
+// GetOwnHandle
+//   The handle of the player's own character; 65535 (Char::kNoHandle) without one.
+std::uint16_t GetOwnHandle();
+
+// GetFrameNow
+//   The frame clock's current time, in seconds: the start time of the effects the in-game
+//   messages add.
+float GetFrameNow();
+
 // GetMiniHouseObjAniRow / FindWeaponAttrib
 //   The "MiniHouseObjAni.brn" row at the index; the first "WeaponAttrib.brn" record whose leading
 //   u32 is the id. Null without the table or the row.

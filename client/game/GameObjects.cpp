@@ -17,6 +17,7 @@
 #include "client/characters/GroundItemManager.h"
 #include "client/characters/Item.h"
 #include "client/characters/MainChar.h"
+#include "client/game/GameAura.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/GameTableLookups.h"
@@ -25,7 +26,7 @@
 #include "client/services/GameEvents.h"
 #include "client/services/GroundSkillEffects.h"
 #include "client/services/LevelTables.h"
-#include "client/shell/KtFrameClock.h"
+#include "client/services/ListTrace.h"
 #include "client/windows/status/CharInfoWin.h"
 #include "client/world/World.h"
 #include "client/world/effects/Effect.h"
@@ -41,12 +42,8 @@ constexpr std::uint16_t kUnequipCommand = 4;
 constexpr std::uint16_t kWeaponTitleCommand = 5;
 constexpr std::uint16_t kPlayerCommand = 6;
 
-// The effect of a character coming into view, and the class auras.
+// The effect of a character coming into view.
 constexpr const char kRegenEffect[] = "Regen";
-constexpr const char kAuraEffect[] = "Aura100";
-constexpr const char kGreaterAuraEffect[] = "Aura120";
-constexpr std::uint8_t kGreaterAuraLevel = 120;
-constexpr std::uint8_t kAuraClasses[] = {4, 5, 9, 10, 14, 15, 19, 20, 24, 25};
 
 // The player brief's glow-look and level bytes.
 constexpr std::size_t kPlayerGlowOffset = 155;
@@ -72,27 +69,9 @@ constexpr const char kAbStateTrace[] =
     "11ABSTATE_CHANGE: %s\xc4\xcc\xb5\xb5\xb6\xf3 \xbb\xf3\xc5\xc2 \xc0\xcc\xbb\xf3\xc0\xd3 "
     "%f\xc3\xca.\n";
 
-std::uint16_t OwnHandle() {
-    return g_PKMAINCHAR != nullptr ? g_PKMAINCHAR->GetHandle() : Char::kNoHandle;
-}
-
-float Now() {
-    return GetFrameClock().m_fCurrent;
-}
-
-bool WearsAura(std::uint8_t ucClassId) {
-    return std::find(std::begin(kAuraClasses), std::end(kAuraClasses), ucClassId) !=
-           std::end(kAuraClasses);
-}
-
-// TraceListRest
-//   The trace of a list whose count names more entries than its body holds.
-void TraceListRest(std::uint16_t usCommand, std::uint32_t uiLeft, std::uint32_t uiCount) {
-    char acLine[96];
-    std::snprintf(acLine, sizeof(acLine), "brief list 7/%u: %u of %u entries beyond the body\n",
-                  static_cast<unsigned>(usCommand), uiLeft, uiCount);
-    OutputDebugStringA(acLine);
-}
+// The trace of a list whose count names more entries than its body holds: the command, the
+// entries left and the count.
+constexpr const char kListRestTrace[] = "brief list 7/%u: %u of %u entries beyond the body\n";
 
 // ListRecordCount
 //   The records of a brief list whose length the character manager accepted (a count byte and
@@ -128,8 +107,8 @@ bool SeesChar(const Char& kChar) {
 //   "Regen" at the character's look-at point, one unit along y, at scale 1.
 void PlayRegen(const Char& kChar) {
     const NiPoint3& kAt = kChar.GetLookAtPositionRef();
-    EffectManager::AddEffectAt(kRegenEffect, kAt.x, kAt.y + 1.0f, kAt.z, 0.0f, 0.0f, 0.0f, Now(),
-                               1.0f);
+    EffectManager::AddEffectAt(kRegenEffect, kAt.x, kAt.y + 1.0f, kAt.z, 0.0f, 0.0f, 0.0f,
+                               GetFrameNow(), 1.0f);
 }
 
 // HasAura
@@ -146,13 +125,10 @@ bool HasAura(const Char& kChar) {
 // ApplyAura
 //   The class aura of the level on an aura class, once per character.
 void ApplyAura(Char& kChar, std::uint8_t ucLevel) {
-    if (!WearsAura(kChar.GetClassId()) || HasAura(kChar)) {
-        return;
-    }
     // The level itself is kept by the character's record of the character-core side.
-    const char* pcEffect = ucLevel < kGreaterAuraLevel ? kAuraEffect : kGreaterAuraEffect;
-    EffectManager::AddEffectOnChar(nullptr, pcEffect, &kChar, kEffectAttachGround, Now(), true,
-                                   true, false, true);
+    if (!HasAura(kChar)) {
+        AttachClassAura(kChar, kChar.GetClassId(), GetClassAuraEffect(ucLevel));
+    }
 }
 
 // ReadRowText
@@ -205,7 +181,7 @@ void ApplyDoor(const std::uint8_t* pucRecord) {
     if (!DoorBriefInfo::Read(pucRecord, DoorBriefInfo::kSize, kRecord)) {
         return;
     }
-    if (kRecord.usHandle != OwnHandle()) {
+    if (kRecord.usHandle != GetOwnHandle()) {
         CharManager::GetInstance().CreateDoorFromBrief(kRecord);
     }
     char acName[DoorBriefInfo::kNameSize + 1];
@@ -353,7 +329,7 @@ std::uint32_t GameFrameWork::OnBriefPlayer(std::uint32_t uiLength, const std::ui
         kRecord.ucClassId == 0) {
         return uiLength;
     }
-    if (kRecord.usHandle != OwnHandle()) {
+    if (kRecord.usHandle != GetOwnHandle()) {
         CharManager::GetInstance().AddPlayerFromBrief(kRecord);
     }
     Char* pkChar = FindCharOrRequest(kRecord.usHandle, kObjectDepartment, kPlayerCommand);
@@ -458,7 +434,7 @@ std::uint32_t GameFrameWork::OnBriefAreaEffectList(std::uint32_t uiLength,
     }
     for (std::uint32_t ui = 0; ui < ucCount; ui++) {
         if (kReader.Remaining() < kAreaEffectRecordSize) {
-            TraceListRest(13, ucCount - ui, ucCount);
+            TraceListCut(kListRestTrace, 13u, ucCount - ui, static_cast<unsigned>(ucCount));
             break;
         }
         AddGroundSkillEffect(pucBody + kReader.Position(), kAreaEffectRecordSize);
@@ -539,7 +515,7 @@ std::uint32_t GameFrameWork::OnBriefAbStateValues(std::uint32_t uiLength,
         std::uint32_t uiMs = 0;
         std::uint32_t uiValue = 0;
         if (kReader.Remaining() < kAbStateValueSize) {
-            TraceListRest(25, ucCount - ui, ucCount);
+            TraceListCut(kListRestTrace, 25u, ucCount - ui, static_cast<unsigned>(ucCount));
             break;
         }
         kReader.U32(uiKey);

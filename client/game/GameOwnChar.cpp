@@ -11,7 +11,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <span>
 
@@ -22,10 +21,12 @@
 #include "client/characters/CharManager.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/game/GameAura.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/BoundedReader.h"
 #include "client/services/DisplayText.h"
+#include "client/services/ListTrace.h"
 #include "client/shell/ChargedEffectList.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/windows/status/CastingBarWin.h"
@@ -60,32 +61,16 @@ constexpr std::uint16_t kStatusListCommand = 223;
 constexpr std::uint16_t kMapZoneChangeCommand = 9;
 constexpr std::uint16_t kMapZoneChangeServerCommand = 10;
 
-// The effects of a class change, over the look-at point by kLevelUpRise.
+// The effect of a class change, over the look-at point by kLevelUpRise; a class change shows
+// the lesser aura whatever the level.
 constexpr const char* kLevelUpEffect = "SkillLevelUp";
-constexpr const char* kAuraEffect = "Aura100";
 constexpr float kLevelUpRise = 1.0f;
-constexpr std::uint8_t kAuraClasses[] = {4, 5, 9, 10, 14, 15, 19, 20, 24, 25};
 
 GameFrameWork::ZoneTransferHook g_pfnZoneTransfer = nullptr;
 
-bool WearsAura(std::uint8_t ucClassId) {
-    for (std::uint8_t ucAuraClass : kAuraClasses) {
-        if (ucAuraClass == ucClassId) {
-            return true;
-        }
-    }
-    return false;
-}
-
-// TraceListCut
-//   One line naming a list whose count the body does not hold, and the entries applied.
-void TraceListCut(std::uint16_t usCommand, std::uint32_t uiCount, std::uint32_t uiApplied) {
-    char acLine[128];
-    std::snprintf(acLine, sizeof(acLine), "game message 4/%u lists %u entries, the body holds %u\n",
-                  static_cast<unsigned>(usCommand), static_cast<unsigned>(uiCount),
-                  static_cast<unsigned>(uiApplied));
-    OutputDebugStringA(acLine);
-}
+// The line of a list whose count the body does not hold: the command, the count and the
+// entries applied.
+constexpr const char kListCutTrace[] = "game message 4/%u lists %u entries, the body holds %u\n";
 
 // ApplyParameters
 //   4/52 and 4/53: each whole entry to value A (bA) or value B of the player record.
@@ -100,7 +85,8 @@ void ApplyParameters(std::uint16_t usCommand, std::uint32_t uiLength, const std:
     for (std::uint32_t ui = 0; ui < ucCount; ui++) {
         std::uint8_t aucEntry[PlayerData::kStatPairSize];
         if (!kBody.Bytes(aucEntry, sizeof(aucEntry))) {
-            TraceListCut(usCommand, ucCount, ui);
+            TraceListCut(kListCutTrace, static_cast<unsigned>(usCommand),
+                         static_cast<unsigned>(ucCount), ui);
             return;
         }
         // PlayerData leaves an id above 27 alone.
@@ -112,16 +98,12 @@ void ApplyParameters(std::uint16_t usCommand, std::uint32_t uiLength, const std:
     }
 }
 
-// AddLevelUpEffect / AddAura
-//   "SkillLevelUp" over the character's look-at point; the class aura on the character.
+// AddLevelUpEffect
+//   "SkillLevelUp" over the character's look-at point.
 void AddLevelUpEffect(const Char& kChar) {
     const NiPoint3& kAt = kChar.GetLookAtPositionRef();
     EffectManager::AddEffectAt(kLevelUpEffect, kAt.x, kAt.y + kLevelUpRise, kAt.z, 0.0f, 0.0f, 0.0f,
                                GetFrameClock().m_fCurrent, 1.0f);
-}
-void AddAura(Char& kChar) {
-    EffectManager::AddEffectOnChar(nullptr, kAuraEffect, &kChar, kEffectAttachGround,
-                                   GetFrameClock().m_fCurrent, true, true, false, true);
 }
 
 // SetGuild
@@ -185,7 +167,8 @@ std::uint32_t GameFrameWork::OnCharChargedItemList(std::uint32_t uiLength,
     for (std::uint32_t ui = 0; ui < usCount; ui++) {
         std::uint8_t aucRecord[ChargedEffectRecord::kWireSize];
         if (!kBody.Bytes(aucRecord, sizeof(aucRecord))) {
-            TraceListCut(kChargedListCommand, usCount, ui);
+            TraceListCut(kListCutTrace, static_cast<unsigned>(kChargedListCommand),
+                         static_cast<unsigned>(usCount), ui);
             break;
         }
         kList.Add(aucRecord);
@@ -306,8 +289,8 @@ std::uint32_t GameFrameWork::OnCharClassChange(std::uint32_t uiLength,
         m_pkCharInfoWin->SetJobText(ucClassId);
     }
     // The player's aura is attached once, as on arrival.
-    if (pkMain != nullptr && WearsAura(ucClassId) && !pkMain->IsAuraAttached()) {
-        AddAura(*pkMain);
+    if (pkMain != nullptr && !pkMain->IsAuraAttached() &&
+        AttachClassAura(*pkMain, ucClassId, kClassAuraEffect)) {
         pkMain->SetAuraAttached(true);
     }
     return uiLength;
@@ -332,9 +315,7 @@ std::uint32_t GameFrameWork::OnOtherClassChange(std::uint32_t uiLength,
     AddSystemMessageFormat(GetTextData(kOtherClassChangeText), pkChar->GetName(),
                            GetClassName(ucClassId));
     pkChar->m_kLook.m_ucClass = ucClassId;
-    if (WearsAura(ucClassId)) {
-        AddAura(*pkChar);
-    }
+    AttachClassAura(*pkChar, ucClassId, kClassAuraEffect);
     return uiLength;
 }
 
@@ -437,7 +418,8 @@ std::uint32_t GameFrameWork::OnCharGuideTopics(std::uint32_t uiLength,
     for (std::uint32_t ui = 0; ui < ucCount; ui++) {
         std::uint8_t ucTopic = 0;
         if (!kBody.U8(ucTopic)) {
-            TraceListCut(kGuideTopicsCommand, ucCount, ui);
+            TraceListCut(kListCutTrace, static_cast<unsigned>(kGuideTopicsCommand),
+                         static_cast<unsigned>(ucCount), ui);
             break;
         }
         if (ucTopic < kPlayGuideTopics) {

@@ -1,7 +1,8 @@
 // The small shared operations of the in-game code: the recent whisper names, finding a
 // character or asking the server about it behind the request repeat guard, the class-line test,
-// the maximum HP clamp, two table lookups, the mover move request, the player's state change with
-// its sound, the action window's flag, the beginner-tip option and the chat focus.
+// the class aura, the player's handle and the frame time, the maximum HP clamp, two table
+// lookups, the mover move request, the player's state change with its sound, the action
+// window's flag, the beginner-tip option and the chat focus.
 
 #include <algorithm>
 #include <cstdint>
@@ -16,6 +17,7 @@
 #include "client/characters/Inventory.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/game/GameAura.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/DataTableHolders.h"
 #include "client/shell/KtFrameClock.h"
@@ -23,6 +25,7 @@
 #include "client/shell/KtNetManager.h"
 #include "client/ui/KtMainWindow.h"
 #include "client/windows/status/ActionWin.h"
+#include "client/world/effects/EffectManager.h"
 #include "client/world/sound/SoundManager.h"
 #include "engine/app/NiApplication.h"
 
@@ -38,6 +41,8 @@ constexpr std::uint16_t kCommandBits = 0x3FF;
 constexpr std::uint16_t kDepartmentBits = static_cast<std::uint16_t>(~kCommandBits);
 
 std::uint8_t s_ucBeginnerTipOption = 0;
+
+constexpr std::uint8_t kAuraClasses[] = {4, 5, 9, 10, 14, 15, 19, 20, 24, 25};
 
 bool IsEmptySlot(const char (&acSlot)[GameFrameWork::kRecentNameSize]) {
     return std::all_of(std::begin(acSlot), std::end(acSlot), [](char c) { return c == 0; });
@@ -157,6 +162,32 @@ void GameFrameWork::ReleaseChatFocus() {
 
 std::uint8_t GetBeginnerTipOption() {
     return s_ucBeginnerTipOption;
+}
+
+bool WearsClassAura(std::uint8_t ucClassId) {
+    return std::find(std::begin(kAuraClasses), std::end(kAuraClasses), ucClassId) !=
+           std::end(kAuraClasses);
+}
+
+const char* GetClassAuraEffect(std::uint8_t ucLevel) {
+    return ucLevel < kGreaterAuraLevel ? kClassAuraEffect : kGreaterClassAuraEffect;
+}
+
+bool AttachClassAura(Char& kChar, std::uint8_t ucClassId, const char* pcEffect) {
+    if (!WearsClassAura(ucClassId)) {
+        return false;
+    }
+    EffectManager::AddEffectOnChar(nullptr, pcEffect, &kChar, kEffectAttachGround, GetFrameNow(),
+                                   true, true, false, true);
+    return true;
+}
+
+std::uint16_t GetOwnHandle() {
+    return g_PKMAINCHAR != nullptr ? g_PKMAINCHAR->GetHandle() : Char::kNoHandle;
+}
+
+float GetFrameNow() {
+    return GetFrameClock().m_fCurrent;
 }
 
 bool IsClassOfLine(std::uint8_t ucClassId, std::uint8_t ucLine) {

@@ -31,12 +31,6 @@ constexpr std::uint16_t kSoulStoneDepartment = 20;
 // The state of a character standing alive.
 constexpr std::uint8_t kStateAlive = 1;
 
-// FindChar
-//   The character of the handle; null when the client does not hold it.
-Char* FindChar(std::uint16_t usHandle) {
-    return CharManager::GetInstance().FindByHandle(usHandle);
-}
-
 // AddLookAtEffect
 //   The effect one unit above the character's look-at point, from now at scale 1.
 void AddLookAtEffect(const Char& kChar, const char* pcName) {
@@ -118,7 +112,7 @@ std::uint32_t GameFrameWork::OnOtherRevived(std::uint32_t uiLength, const std::u
     if (!kReader.U16(usHandle) || !kReader.U32(uiHP) || !kReader.U32(uiSP)) {
         return uiLength;
     }
-    if (Char* pkChar = FindChar(usHandle)) {
+    if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
         Revive(*pkChar, uiHP, uiSP);
     }
     return uiLength;
@@ -135,7 +129,7 @@ std::uint32_t GameFrameWork::OnSkillMoveCaster(std::uint32_t uiLength,
         !kReader.U16(usValue)) {
         return uiLength;
     }
-    if (Char* pkChar = FindChar(usHandle)) {
+    if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
         pkChar->OnSkillMoveTarget(uiX, uiY, usValue);
     }
     return uiLength;
@@ -154,7 +148,7 @@ std::uint32_t GameFrameWork::OnSkillMoveCasterFrom(std::uint32_t uiLength,
         !kReader.U32(uiEndX) || !kReader.U32(uiEndY) || !kReader.Skip(1) || !kReader.U16(usValue)) {
         return uiLength;
     }
-    if (Char* pkChar = FindChar(usHandle)) {
+    if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
         // The coordinates are unsigned numbers: the difference is taken in floats.
         const NiPoint3 kDirection(static_cast<float>(uiEndX) - static_cast<float>(uiStartX),
                                   static_cast<float>(uiEndY) - static_cast<float>(uiStartY), 0.0f);
@@ -230,7 +224,7 @@ std::uint32_t GameFrameWork::OnOtherHPStoneUsed(std::uint32_t uiLength,
                                                 const std::uint8_t* pucBody) {
     std::uint16_t usHandle = 0;
     if (ReadFirstU16(uiLength, pucBody, usHandle)) {
-        if (Char* pkChar = FindChar(usHandle)) {
+        if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
             AddRootEffect(*pkChar, kHPStoneEffect);
         }
     }
@@ -241,7 +235,7 @@ std::uint32_t GameFrameWork::OnOtherSPStoneUsed(std::uint32_t uiLength,
                                                 const std::uint8_t* pucBody) {
     std::uint16_t usHandle = 0;
     if (ReadFirstU16(uiLength, pucBody, usHandle)) {
-        if (Char* pkChar = FindChar(usHandle)) {
+        if (Char* pkChar = CharManager::GetInstance().FindByHandle(usHandle)) {
             AddRootEffect(*pkChar, kSPStoneEffect);
         }
     }

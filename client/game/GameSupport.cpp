@@ -10,6 +10,7 @@
 #include "client/characters/Item.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/game/GameAura.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/CharacterLayout.h"
 #include "client/services/DisplayText.h"
@@ -27,7 +28,6 @@
 #include "client/windows/status/StatusbuffWin.h"
 #include "client/windows/travel/SkillList.h"
 #include "client/world/World.h"
-#include "client/world/effects/EffectManager.h"
 #include "platform/system/LittleEndian.h"
 
 namespace {
@@ -50,26 +50,11 @@ constexpr std::uint32_t kCastingActionState = 3;
 // The chat line whose answer tells an administrator's level.
 constexpr const char* kAdminLevelLine = "&adminlevel";
 
-// The classes that wear an aura, and the level from which the greater one shows.
-constexpr std::uint8_t kAuraClasses[] = {4, 5, 9, 10, 14, 15, 19, 20, 24, 25};
-constexpr std::uint8_t kGreaterAuraLevel = 120;
-constexpr const char* kAuraEffect = "Aura100";
-constexpr const char* kGreaterAuraEffect = "Aura120";
-
 // A buff bar's grid cell side, in pixels of its saved box size.
 constexpr std::uint32_t kBuffCellSide = 20;
 
 // The equipment slot of the bag extension.
 constexpr std::uint32_t kBagExtensionSlot = 28;
-
-bool WearsAura(std::uint8_t ucClassId) {
-    for (std::uint8_t ucAuraClass : kAuraClasses) {
-        if (ucAuraClass == ucClassId) {
-            return true;
-        }
-    }
-    return false;
-}
 
 // ClearPlayerSkills / ClearPlayerStates
 //   The learned skill lists and the level-ups emptied; every abnormal state of the player's
@@ -271,11 +256,9 @@ void GameFrameWork::OnWorldReady() {
     SetInWorld(true);
     // 12. The class aura, started once per character.
     MainChar* pkMain = g_PKMAINCHAR;
-    if (pkMain != nullptr && !pkMain->IsAuraAttached() && WearsAura(pkMain->GetClassId())) {
-        const char* pcEffect =
-            PlayerData::Get().GetLevel() < kGreaterAuraLevel ? kAuraEffect : kGreaterAuraEffect;
-        EffectManager::AddEffectOnChar(nullptr, pcEffect, pkMain, kEffectAttachGround,
-                                       GetFrameClock().m_fCurrent, true, true, false, true);
+    if (pkMain != nullptr && !pkMain->IsAuraAttached() &&
+        AttachClassAura(*pkMain, pkMain->GetClassId(),
+                        GetClassAuraEffect(PlayerData::Get().GetLevel()))) {
         pkMain->SetAuraAttached(true);
     }
     // 14. The bag extension worn in its equipment slot.

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/LittleEndian.h"
 
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
@@ -18,6 +17,7 @@
 #include "client/characters/MainChar.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameBodyWriter.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/services/DisplayText.h"
 #include "client/services/RouteGraph.h"
@@ -48,35 +48,8 @@ constexpr std::uint16_t kOtherHandle = 1234;
 constexpr std::uint16_t kWalkCommand = 24;
 constexpr std::uint16_t kRunCommand = 26;
 
-// Writer
-//   A body put together field by field.
-class Writer {
-public:
-    Writer& U8(std::uint8_t uc) {
-        m_kBytes.push_back(uc);
-        return *this;
-    }
-    Writer& U16(std::uint16_t us) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 2);
-        LittleEndian::StoreU16(m_kBytes.data() + uiAt, us);
-        return *this;
-    }
-    Writer& U32(std::uint32_t ui) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 4);
-        LittleEndian::StoreU32(m_kBytes.data() + uiAt, ui);
-        return *this;
-    }
-    Writer& Zeros(std::size_t uiCount) {
-        m_kBytes.resize(m_kBytes.size() + uiCount, 0);
-        return *this;
-    }
-    const Bytes& Get() const { return m_kBytes; }
-
-private:
-    Bytes m_kBytes;
-};
+// The bodies are put together field by field.
+using Writer = game_body_test::BodyWriter;
 
 // A player's character whose blocking counters a test can raise.
 class BlockablePlayer : public MainChar {

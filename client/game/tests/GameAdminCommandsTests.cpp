@@ -15,9 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "client/characters/CurrentCharRecord.h"
 #include "client/characters/MainChar.h"
-#include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/HintState.h"
 #include "client/game/tests/GamePickTestSupport.h"
@@ -49,7 +47,9 @@
 namespace {
 
 using game_pick_test::GamePickTest;
+using game_pick_test::Lines;
 using game_pick_test::Place;
+using game_pick_test::SetOwnName;
 using game_request_test::Bytes;
 using game_request_test::Concat;
 using game_request_test::LoadTextRows;
@@ -107,14 +107,6 @@ Bytes PrisonBody(const char* pcName, std::uint16_t usNumber, const std::string& 
          Field(kText64, 64)});
 }
 
-std::vector<std::string> Lines(const GameFrameWork& rkGame) {
-    std::vector<std::string> kLines;
-    for (const auto& kRecord : rkGame.GetSystemMessages()) {
-        kLines.push_back(kRecord.m_kText);
-    }
-    return kLines;
-}
-
 class GameAdminTest : public GamePickTest {
 protected:
     static void SetUpTestSuite() { NiInit(); }
@@ -123,9 +115,7 @@ protected:
     void SetUp() override {
         GamePickTest::SetUp();
         ASSERT_TRUE(LoadTextRows<TextDataHolder>(m_kFolder, kTextRows));
-        CurrentCharRecord kRecord;
-        kRecord.SetName(kOwnName);
-        PlayerData::Get().SetCurrentRecord(kRecord.GetBytes());
+        SetOwnName(kOwnName);
         KtSessionInfo::Get().Reset();
         m_kMapBefore = World::GetInstance().GetCurrentMapName();
     }

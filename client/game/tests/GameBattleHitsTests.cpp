@@ -19,6 +19,7 @@
 #include "client/characters/PlayerRecordHooks.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameBodyWriter.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/CharacterHooks.h"
@@ -57,36 +58,8 @@ constexpr const char* kCastFailedLine = "The skill failed";
 constexpr const char* kTooFarLine = "Too far away";
 constexpr const char* kNeedWeaponLine = "A weapon is needed";
 
-// Writer
-//   A body put together field by field.
-class Writer {
-public:
-    Writer& U8(std::uint8_t uc) {
-        m_kBytes.push_back(uc);
-        return *this;
-    }
-    Writer& U16(std::uint16_t us) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 2);
-        LittleEndian::StoreU16(m_kBytes.data() + uiAt, us);
-        return *this;
-    }
-    Writer& U32(std::uint32_t ui) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 4);
-        LittleEndian::StoreU32(m_kBytes.data() + uiAt, ui);
-        return *this;
-    }
-    Writer& I32(std::int32_t i) { return U32(static_cast<std::uint32_t>(i)); }
-    Writer& Zeros(std::size_t uiCount) {
-        m_kBytes.resize(m_kBytes.size() + uiCount, 0);
-        return *this;
-    }
-    const Bytes& Get() const { return m_kBytes; }
-
-private:
-    Bytes m_kBytes;
-};
+// The bodies are put together field by field.
+using Writer = game_body_test::BodyWriter;
 
 // The bodies. 9/57: skill, n, x, y, n x (target, flags, -, damage, HP after, HP sequence).
 struct SkillEntry {

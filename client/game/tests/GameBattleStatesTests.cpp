@@ -24,6 +24,7 @@
 #include "client/characters/PreviewChar.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameBodyWriter.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/CharacterHooks.h"
@@ -64,34 +65,8 @@ constexpr std::uint32_t kChatHideText2 = 0x4F19C4B8;
 constexpr std::uint32_t kExpText = 0xE0EB073C;
 constexpr std::uint32_t kExpLossText = 0xAB03F4E8;
 
-// The command's body put together field by field.
-class Writer {
-public:
-    Writer& U8(std::uint8_t uc) {
-        m_kBytes.push_back(uc);
-        return *this;
-    }
-    Writer& U16(std::uint16_t us) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 2);
-        LittleEndian::StoreU16(m_kBytes.data() + uiAt, us);
-        return *this;
-    }
-    Writer& U32(std::uint32_t ui) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 4);
-        LittleEndian::StoreU32(m_kBytes.data() + uiAt, ui);
-        return *this;
-    }
-    Writer& Zeros(std::size_t uiCount) {
-        m_kBytes.resize(m_kBytes.size() + uiCount, 0);
-        return *this;
-    }
-    const Bytes& Get() const { return m_kBytes; }
-
-private:
-    Bytes m_kBytes;
-};
+// The bodies are put together field by field.
+using Writer = game_body_test::BodyWriter;
 
 // A row of uiSize zero bytes with fields put in.
 class Row {

@@ -24,6 +24,7 @@
 #include "client/game/GameFrameWork.h"
 #include "client/game/GameObjectEffects.h"
 #include "client/game/base/Directions.h"
+#include "client/game/tests/GameBodyWriter.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
@@ -60,41 +61,8 @@ constexpr std::uint32_t kStateKind = 300;
 constexpr std::uint16_t kTracedStateId = 41;
 constexpr std::uint32_t kTracedStateKind = 459;
 
-// Writer
-//   A body put together field by field.
-class Writer {
-public:
-    Writer& U8(std::uint8_t uc) {
-        m_kBytes.push_back(uc);
-        return *this;
-    }
-    Writer& U16(std::uint16_t us) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 2);
-        LittleEndian::StoreU16(m_kBytes.data() + uiAt, us);
-        return *this;
-    }
-    Writer& U32(std::uint32_t ui) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 4);
-        LittleEndian::StoreU32(m_kBytes.data() + uiAt, ui);
-        return *this;
-    }
-    Writer& Text(const std::string& kText, std::size_t uiSize) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + uiSize, 0);
-        std::memcpy(m_kBytes.data() + uiAt, kText.data(), std::min(kText.size(), uiSize));
-        return *this;
-    }
-    Writer& Zeros(std::size_t uiCount) {
-        m_kBytes.resize(m_kBytes.size() + uiCount, 0);
-        return *this;
-    }
-    const Bytes& Get() const { return m_kBytes; }
-
-private:
-    Bytes m_kBytes;
-};
+// The bodies are put together field by field.
+using Writer = game_body_test::BodyWriter;
 
 // ObjectEffect
 //   A 48-byte object-effect record of the effect name, at (100, 100).

@@ -13,7 +13,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/system/LittleEndian.h"
 
 #include "client/characters/BriefRecords.h"
 #include "client/characters/Char.h"
@@ -22,6 +21,7 @@
 #include "client/characters/PlayerData.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameBodyWriter.h"
 #include "client/game/tests/GameChatTestSupport.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
@@ -42,37 +42,8 @@ using game_request_test::Bytes;
 constexpr std::uint16_t kOwnHandle = 77;
 constexpr std::uint16_t kOtherHandle = 0x0456;
 
-// Writer
-//   A body put together field by field.
-class Writer {
-public:
-    Writer& U8(std::uint8_t uc) {
-        m_kBytes.push_back(uc);
-        return *this;
-    }
-    Writer& U16(std::uint16_t us) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 2);
-        LittleEndian::StoreU16(m_kBytes.data() + uiAt, us);
-        return *this;
-    }
-    Writer& U32(std::uint32_t ui) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 4);
-        LittleEndian::StoreU32(m_kBytes.data() + uiAt, ui);
-        return *this;
-    }
-    Writer& Text(const std::string& kText, std::size_t uiField) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + uiField, 0);
-        std::memcpy(m_kBytes.data() + uiAt, kText.data(), std::min(kText.size(), uiField));
-        return *this;
-    }
-    const Bytes& Get() const { return m_kBytes; }
-
-private:
-    Bytes m_kBytes;
-};
+// The bodies are put together field by field.
+using Writer = game_body_test::BodyWriter;
 
 using Handler = std::uint32_t (GameFrameWork::*)(std::uint32_t, const std::uint8_t*);
 

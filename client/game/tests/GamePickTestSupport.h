@@ -1,8 +1,9 @@
 #pragma once
 
 // What the target, command and click tests share: the player's character on the stack as the
-// game's player, the refusal texts, and the world's block bitmap (every cell free unless a
-// test walls some in). The request tests' capturing connections check what is sent.
+// game's player, its name on the player's record, the refusal texts, the framework's line
+// record, and the world's block bitmap (every cell free unless a test walls some in). The
+// request tests' capturing connections check what is sent.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +12,9 @@
 #include <vector>
 
 #include "client/characters/Char.h"
+#include "client/characters/CurrentCharRecord.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/PlayerData.h"
 #include "client/characters/SystemMessageHook.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GameRequestTestSupport.h"
@@ -33,6 +36,25 @@ constexpr const char* kGlowLine = "Not while glowing";
 constexpr const char* kBagFullLine = "Your bag is full";
 constexpr const char* kAutoRunOnLine = "Auto-run on";
 constexpr const char* kAutoRunOffLine = "Auto-run off";
+
+// SetOwnName
+//   The player's current record with the name, which the requests that name the player first
+//   carry.
+inline void SetOwnName(const char* pcName) {
+    CurrentCharRecord kRecord;
+    kRecord.SetName(pcName);
+    PlayerData::Get().SetCurrentRecord(kRecord.GetBytes());
+}
+
+// Lines
+//   The texts of the framework's line record, oldest first.
+inline std::vector<std::string> Lines(const GameFrameWork& rkGame) {
+    std::vector<std::string> kLines;
+    for (const auto& kRecord : rkGame.GetSystemMessages()) {
+        kLines.push_back(kRecord.m_kText);
+    }
+    return kLines;
+}
 
 // The block bitmap: 512 x 512 cells of 6.25 units.
 constexpr std::uint32_t kBitmapCells = 512;

@@ -1,9 +1,10 @@
 // The small shared operations of the in-game code: the character's state setter with its
-// sitting flag, death handling and look refresh, the vectors toward a point and another
-// character, and the world's lock message.
+// sitting flag, death handling and look refresh, the class aura, the vectors toward a point and
+// another character, and the world's lock message.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "client/characters/Inventory.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
+#include "client/game/GameAura.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/ClientDirectories.h"
@@ -155,6 +157,29 @@ TEST(GameSharedClassTest, ClassZeroIsOfNoLineAndAClassIsOfItsFirstClasssLine) {
     EXPECT_TRUE(IsClassOfLine(8, 6));
     EXPECT_FALSE(IsClassOfLine(8, 1));
     EXPECT_TRUE(IsClassOfLine(1, 1));
+}
+
+TEST(GameSharedClassTest, TheAuraClassesWearAura100BelowLevel120AndAura120FromIt) {
+    const std::vector<std::uint8_t> kAuraClasses = {4, 5, 9, 10, 14, 15, 19, 20, 24, 25};
+    for (std::uint32_t ui = 0; ui <= 30; ui++) {
+        const std::uint8_t ucClass = static_cast<std::uint8_t>(ui);
+        const bool bAura =
+            std::find(kAuraClasses.begin(), kAuraClasses.end(), ucClass) != kAuraClasses.end();
+        EXPECT_EQ(WearsClassAura(ucClass), bAura) << ui;
+    }
+    EXPECT_FALSE(WearsClassAura(255));
+    struct Case {
+        std::uint8_t m_ucLevel;
+        const char* m_pcEffect;
+    };
+    for (const Case& kCase :
+         {Case{0, "Aura100"}, Case{119, "Aura100"}, Case{120, "Aura120"}, Case{255, "Aura120"}}) {
+        EXPECT_STREQ(GetClassAuraEffect(kCase.m_ucLevel), kCase.m_pcEffect) << int(kCase.m_ucLevel);
+    }
+    // A class without an aura is given none.
+    MainChar kChar;
+    EXPECT_FALSE(AttachClassAura(kChar, 3, kClassAuraEffect));
+    EXPECT_FALSE(AttachClassAura(kChar, 0, kGreaterClassAuraEffect));
 }
 
 class GameSharedCharInfoTest : public game_request_test::GameRequestTest {

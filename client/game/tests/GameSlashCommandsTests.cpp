@@ -16,11 +16,9 @@
 #include "client/characters/Char.h"
 #include "client/characters/CharManager.h"
 #include "client/characters/CharWorldHooks.h"
-#include "client/characters/CurrentCharRecord.h"
 #include "client/characters/GroundItemManager.h"
 #include "client/characters/Inventory.h"
 #include "client/characters/MainChar.h"
-#include "client/characters/PlayerData.h"
 #include "client/game/ChatHistory.h"
 #include "client/game/GameChatText.h"
 #include "client/game/GameFrameWork.h"
@@ -44,7 +42,9 @@ namespace {
 
 using game_pick_test::GamePickTest;
 using game_pick_test::HandleBytes;
+using game_pick_test::Lines;
 using game_pick_test::Place;
+using game_pick_test::SetOwnName;
 using game_request_test::Bytes;
 using game_request_test::Concat;
 using game_request_test::LoadTextRows;
@@ -78,16 +78,6 @@ Bytes NameBytes(const char* pcName) {
 // A chat body: u8 the length, then the text.
 Bytes ChatText(const std::string& kText) {
     return Concat({{static_cast<std::uint8_t>(kText.size())}, TextBytes(kText)});
-}
-
-// Lines
-//   The texts of the framework's line record.
-std::vector<std::string> Lines(const GameFrameWork& rkGame) {
-    std::vector<std::string> kLines;
-    for (const auto& kRecord : rkGame.GetSystemMessages()) {
-        kLines.push_back(kRecord.m_kText);
-    }
-    return kLines;
 }
 
 // OtherChar
@@ -131,9 +121,7 @@ protected:
                         {GameFrameWork::kWhisperNameInvalidText, kNameInvalidLine},
                         {GameFrameWork::kReplyNoPartnerText, kNoPartnerLine},
                         {GameFrameWork::kTradeRequestedText, kTradeAskedLine}}));
-        CurrentCharRecord kRecord;
-        kRecord.SetName(kOwnName);
-        PlayerData::Get().SetCurrentRecord(kRecord.GetBytes());
+        SetOwnName(kOwnName);
         g_kLastWhisperPartner = Name16();
     }
 

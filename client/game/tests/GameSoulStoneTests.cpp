@@ -17,6 +17,7 @@
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/tests/GameBodyWriter.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/services/ClientDirectories.h"
@@ -28,7 +29,6 @@
 #include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "engine/startup/NiCoreLibrary.h"
-#include "platform/system/LittleEndian.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/TempFolder.h"
 
@@ -41,34 +41,8 @@ constexpr std::uint16_t kOwnHandle = 77;
 constexpr std::uint16_t kOtherHandle = 1234;
 constexpr std::uint16_t kUnknownHandle = 999;
 
-// A little-endian body writer.
-class Body {
-public:
-    Body& U8(std::uint8_t uc) {
-        m_kBytes.push_back(uc);
-        return *this;
-    }
-    Body& U16(std::uint16_t us) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 2);
-        LittleEndian::StoreU16(m_kBytes.data() + uiAt, us);
-        return *this;
-    }
-    Body& U32(std::uint32_t ui) {
-        const std::size_t uiAt = m_kBytes.size();
-        m_kBytes.resize(uiAt + 4);
-        LittleEndian::StoreU32(m_kBytes.data() + uiAt, ui);
-        return *this;
-    }
-    Body& Zeros(std::size_t uiCount) {
-        m_kBytes.resize(m_kBytes.size() + uiCount, 0);
-        return *this;
-    }
-    Bytes Get() const { return m_kBytes; }
-
-private:
-    Bytes m_kBytes;
-};
+// The bodies are put together field by field.
+using Body = game_body_test::BodyWriter;
 
 // A player's character that records the skill moves the server orders.
 class SkillMovePlayer : public MainChar {
