@@ -14,6 +14,7 @@
 #include "client/characters/Inventory.h"
 #include "client/characters/Item.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/PlayerData.h"
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/GameTableLookups.h"
@@ -45,6 +46,9 @@ constexpr std::uint32_t kTypeAcademyStorage = 0;
 constexpr std::uint32_t kTypeGuildStorage = 4;
 constexpr std::uint32_t kTypeStorage = 6;
 constexpr std::uint32_t kStore12Slots = Inventory::kStore12LowSlots + Inventory::kStore12HighSlots;
+
+// The player's name field.
+constexpr std::size_t kPlayerNameSize = 16;
 
 // The equipment slot of the bag extension.
 constexpr std::uint32_t kBagExtensionSlot = 28;
@@ -469,7 +473,9 @@ std::uint32_t GameFrameWork::OnItemEquipChange(std::uint32_t uiLength,
     }
     if (m_pkCharInfoWin != nullptr) {
         if (KtWinText* pkName = m_pkCharInfoWin->GetValueText(CharInfoWin::VALUE_NAME)) {
-            pkName->SetText(g_PKMAINCHAR != nullptr ? g_PKMAINCHAR->GetName() : "");
+            char acName[kPlayerNameSize + 1] = {};
+            std::memcpy(acName, PlayerData::Get().GetNamePtr(), kPlayerNameSize);
+            pkName->SetText(acName);
         }
         m_pkCharInfoWin->Refresh();
     }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -14,16 +15,24 @@
 #include "client/characters/Inventory.h"
 #include "client/characters/Item.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
+#include "client/game/tests/GameWindowsTestSupport.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/FixedList.h"
 #include "client/services/GuildStorageStore.h"
 #include "client/services/NpcStorage.h"
 #include "client/services/StorageSlots.h"
 #include "client/services/StorageStore.h"
+#include "client/ui/KtUiHooks.h"
+#include "client/ui/KtWinText.h"
+#include "client/windows/status/CharInfoWin.h"
+#include "client/windows/status/InvWin.h"
+#include "client/windows/status/InventoryPages.h"
 #include "client/windows/status/InventoryWin.h"
+#include "client/windows/status/StatusbuffWin.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "testkit/ByteBuilder.h"
 #include "testkit/DebugOutputCapture.h"
@@ -125,6 +134,21 @@ constexpr std::uint32_t kSplitText2 = 0x3C504783;
 constexpr std::uint32_t kPickUpHeavyText2 = 0x17290D37;
 constexpr std::uint32_t kEquipNoticeText2 = 0x0F3D5672;
 
+// ClearItemStores
+//   Every list the item messages fill emptied, the storage money 0, inventory mode 0.
+void ClearItemStores() {
+    g_kInventory.ClearAll();
+    g_kInventory.ClearHouseItems();
+    NpcStorage::Get().Clear();
+    GetStorageStore().Clear();
+    GetStorageStore().SetMoney(0);
+    for (std::size_t ui = 0; ui < GuildStorageStore::kSlotCount; ui++) {
+        GetGuildStorageStore().SetAt(nullptr, ui);
+    }
+    GetChargedItemList().Clear();
+    InventoryMode = 0;
+}
+
 class GameItemsTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -152,31 +176,18 @@ protected:
             m_kFolder, {{kSplitText2, "Cannot split"},
                         {kPickUpHeavyText2, "Too heavy"},
                         {kEquipNoticeText2, "Costume worn"}}));
-        ClearStores();
+        ClearItemStores();
         GameFrameWork::SetItemRequestOpen(0);
     }
 
     void TearDown() override {
-        ClearStores();
+        ClearItemStores();
         GameFrameWork::SetItemRequestOpen(0);
         m_pkPlayerScope.reset();
         ReleaseAllDataTableHolders();
         if (m_bStartedEngine) {
             NiCoreLibraryShutdown();
         }
-    }
-
-    static void ClearStores() {
-        g_kInventory.ClearAll();
-        g_kInventory.ClearHouseItems();
-        NpcStorage::Get().Clear();
-        GetStorageStore().Clear();
-        GetStorageStore().SetMoney(0);
-        for (std::size_t ui = 0; ui < GuildStorageStore::kSlotCount; ui++) {
-            GetGuildStorageStore().SetAt(nullptr, ui);
-        }
-        GetChargedItemList().Clear();
-        InventoryMode = 0;
     }
 
     // LoadItemInfo
@@ -283,7 +294,7 @@ TEST_F(GameItemsTest, TheSwapStateFollowsTheItemsBeforeTheChange) {
     };
     for (const auto& kCase : akCases) {
         SCOPED_TRACE(kCase.m_pcName);
-        ClearStores();
+        ClearItemStores();
         if (kCase.m_usSourceItem != kEmpty) {
             PutInBag(10, kCase.m_usSourceItem);
         }
@@ -510,3 +521,121 @@ TEST_F(GameItemsTest, TheSlotActionResultEndsTheInventoryMode) {
 }
 
 } // namespace
+
+// The same messages with the window set made on the sample data: what the inventory window,
+// its side pages, the status window and the charged buff bar show of them.
+class GameItemsWindowsTest : public gamewindowstest::GameWindowsTest {
+protected:
+    void SetUp() override {
+        gamewindowstest::GameWindowsTest::SetUp();
+        ASSERT_TRUE(m_kFolder.IsValid());
+        CharManager::GetInstance().RemoveEverything();
+        m_pkPlayerScope = std::make_unique<game_player_test::PlayerScope>();
+        ASSERT_NE(g_PKMAINCHAR, nullptr);
+        TableWriter kWriter(ItemInfoHolder::kVersion);
+        TableRecord kRecord;
+        kRecord.U16(kPotion).Text("IdxPotion", 32).Text("Potion", 64).Zeros(4).U32(0).U32(10);
+        kRecord.Zeros(121);
+        ASSERT_TRUE(kWriter.AddRecord(kRecord));
+        const std::string kPath = m_kFolder.PathOf(ItemInfoHolder::kFileName);
+        ASSERT_TRUE(kWriter.Write(kPath));
+        ASSERT_TRUE(ItemInfoHolder::Load(kPath.c_str()));
+        // The slots show an item whose view the hooks give.
+        m_pkPreviousItemHooks = SetItemWinHooks(&m_kItemHooks);
+        ASSERT_TRUE(
+            game_request_test::LoadTextRows<TextData2Holder>(m_kFolder, {{0x6DF3BFF1, "Used %s"}}));
+        ClearItemStores();
+        ASSERT_TRUE(Game().CreateGameWindows());
+        ASSERT_NE(Game().GetInventoryWindow(), nullptr);
+    }
+
+    void TearDown() override {
+        ClearItemStores();
+        m_spGame.reset();
+        m_pkPlayerScope.reset();
+        ItemInfoHolder::ReleaseInstance();
+        SetItemWinHooks(m_pkPreviousItemHooks);
+        TextData2Holder::ReleaseInstance();
+        gamewindowstest::GameWindowsTest::TearDown();
+    }
+
+    Lines Send(std::uint16_t usCommand, const Bytes& kBody) {
+        const std::size_t uiBefore = Game().GetSystemMessages().size();
+        EXPECT_EQ(Game().OnNetMessage(12, usCommand, static_cast<std::uint32_t>(kBody.size()),
+                                      kBody.empty() ? nullptr : kBody.data()),
+                  kBody.size());
+        Lines kLines;
+        const auto& kAll = Game().GetSystemMessages();
+        for (std::size_t ui = uiBefore; ui < kAll.size(); ui++) {
+            if (kAll[ui].m_eWindow == GameFrameWork::ChatLineWindow::SystemMessages) {
+                kLines.push_back(kAll[ui].m_kText);
+            }
+        }
+        return kLines;
+    }
+
+    // Every item has a view (without icons).
+    class AnyItemView : public KtItemWinHooks {
+    public:
+        bool GetItemViewInfo(std::uint16_t, KtItemViewInfo& rkInfo) override {
+            rkInfo = KtItemViewInfo();
+            return true;
+        }
+    };
+
+    TempFolder m_kFolder;
+    std::unique_ptr<game_player_test::PlayerScope> m_pkPlayerScope;
+    AnyItemView m_kItemHooks;
+    KtItemWinHooks* m_pkPreviousItemHooks = nullptr;
+};
+
+TEST_F(GameItemsWindowsTest, ACellChangeShowsItsSlotAndTheChargedBuffBarHoldsNothing) {
+    StatusbuffWin* pkBar = Game().GetStatusbuffWin(StatusbuffWin::kChargedKind);
+    ASSERT_NE(pkBar, nullptr);
+    pkBar->SetHeldItem(5);
+    InventoryWin* pkInventory = Game().GetInventoryWindow();
+    Send(0, CellChange(Key(9, 3), Key(9, 3), kPotion));
+    ASSERT_NE(pkInventory->GetSlotButton(3), nullptr);
+    EXPECT_EQ(pkInventory->GetSlotButton(3)->GetItem(), g_kInventory.GetBagItem(3));
+    EXPECT_NE(g_kInventory.GetBagItem(3), nullptr);
+    EXPECT_EQ(pkBar->GetHeldItem(), StatusbuffWin::kNoHeldItem);
+    // The charged-item list's slots are the inventory's compensation page.
+    Send(0, CellChange(Key(2, 1), Key(2, 1), kPotion));
+    ASSERT_NE(pkInventory->GetCompensationPage(), nullptr);
+    EXPECT_EQ(pkInventory->GetCompensationPage()->GetSlot(1)->GetItem(),
+              g_kInventory.GetItem(2, 1));
+    Send(0, CellChange(Key(9, 3), Key(9, 3), kEmpty));
+    EXPECT_EQ(pkInventory->GetSlotButton(3)->GetItem(), nullptr);
+}
+
+TEST_F(GameItemsWindowsTest, TheRecordListFillsTheChargedPageAndAnEmptyOneTurnsItBack) {
+    ChargedItemInvenWin* pkPage = Game().GetInventoryWindow()->GetChargedPage();
+    ASSERT_NE(pkPage, nullptr);
+    Send(32, Join({U16(4161), Bytes{1, 1}, U32(7), U32(321), Bytes(8, 0)}));
+    EXPECT_EQ(pkPage->GetSlot(0)->GetShopId(), 321);
+    EXPECT_EQ(pkPage->GetSlot(1)->GetShopId(), -1);
+    pkPage->SetPage(2);
+    Send(32, Join({U16(4161), Bytes{1, 0}}));
+    EXPECT_EQ(pkPage->GetPage(), 1u);
+}
+
+TEST_F(GameItemsWindowsTest, TheSlotActionNamesTheActiveItemAndClearsTheSlot) {
+    Send(0, CellChange(Key(9, 4), Key(9, 4), kPotion));
+    Game().GetInventoryWindow()->SetUseSourceSlot(4);
+    EXPECT_EQ(Send(72, U16(10368)), Lines{"Used Potion"});
+    EXPECT_EQ(Game().GetInventoryWindow()->GetUseSourceSlot(), -1);
+}
+
+TEST_F(GameItemsWindowsTest, TheStatusWindowShowsTheTitleAndTheName) {
+    CharInfoWin* pkInfo = Game().GetCharInfoWin();
+    ASSERT_NE(pkInfo, nullptr);
+    g_PKMAINCHAR->SetTitleText("Brave");
+    Send(2, {});
+    ASSERT_NE(pkInfo->GetValueText(CharInfoWin::VALUE_TITLE), nullptr);
+    EXPECT_STREQ(pkInfo->GetValueText(CharInfoWin::VALUE_TITLE)->GetText(), "Brave");
+    pkInfo->GetValueText(CharInfoWin::VALUE_NAME)->SetText("");
+    Send(1, Join({U16(0), Bytes{3}, Bare(kEmpty)}));
+    const std::uint8_t* pucName = PlayerData::Get().GetNamePtr();
+    EXPECT_EQ(std::string(pkInfo->GetValueText(CharInfoWin::VALUE_NAME)->GetText()),
+              std::string(pucName, std::find(pucName, pucName + 16, 0)));
+}
