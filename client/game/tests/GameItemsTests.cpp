@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,7 +21,9 @@
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/game/tests/GameRequestTestSupport.h"
 #include "client/game/tests/GameWindowsTestSupport.h"
+#include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
+#include "client/services/ExecutablePath.h"
 #include "client/services/FixedList.h"
 #include "client/services/GuildStorageStore.h"
 #include "client/services/NpcStorage.h"
@@ -33,6 +36,9 @@
 #include "client/windows/status/InventoryPages.h"
 #include "client/windows/status/InventoryWin.h"
 #include "client/windows/status/StatusbuffWin.h"
+#include "client/world/effects/EffectManager.h"
+#include "engine/core/object/NiObjectStream.h"
+#include "engine/core/scene/NiNode.h"
 #include "engine/startup/NiCoreLibrary.h"
 #include "testkit/ByteBuilder.h"
 #include "testkit/DebugOutputCapture.h"
@@ -181,6 +187,8 @@ protected:
     }
 
     void TearDown() override {
+        EffectManager::Clear();
+        InitClientDirectories();
         ClearItemStores();
         GameFrameWork::SetItemRequestOpen(0);
         m_pkPlayerScope.reset();
@@ -509,6 +517,27 @@ TEST_F(GameItemsTest, TheEquipNoticeNamesOnlyTheWornCostume) {
     EXPECT_TRUE(Send(55, U16(Key(8, 12))).empty());
     EXPECT_TRUE(Send(55, U16(Key(9, 13))).empty());
     EXPECT_TRUE(Send(55, U16(Key(8, 29))).empty());
+}
+
+TEST_F(GameItemsTest, AnItemEffectStartsAtTheCharacterByTheItemsIndexName) {
+    std::filesystem::create_directories(m_kFolder.PathOf("ResEffect"));
+    InitClientDirectories(ExecutablePath((m_kFolder.Path() + "/zorvik").c_str()));
+    ASSERT_TRUE(EffectManager::Init());
+    NiNodePtr spRoot = new NiNode;
+    spRoot->SetName("IdxPotion");
+    spRoot->AttachChild(new NiNode);
+    NiObjectStream kStream;
+    kStream.InsertObject(spRoot);
+    ASSERT_TRUE(kStream.Save(m_kFolder.PathOf("ResEffect/IdxPotion.nif").c_str()));
+    g_PKMAINCHAR->SetHandle(77);
+    const auto Effect = [](std::uint16_t usHandle, std::uint16_t usItemId) {
+        return Join({U16(usHandle), Bytes(8, 0xEE), U16(usItemId)});
+    };
+    Send(40, Effect(78, kPotion));
+    Send(40, Effect(77, kNoRow));
+    EXPECT_TRUE(EffectManager::GetEffects().empty()) << "no character, no row: no effect";
+    Send(40, Effect(77, kPotion));
+    EXPECT_EQ(EffectManager::GetEffects().size(), 1u);
 }
 
 TEST_F(GameItemsTest, TheSlotActionResultEndsTheInventoryMode) {
