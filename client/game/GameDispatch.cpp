@@ -68,7 +68,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         GameDispatchTable kTable;
         RegisterDispatchCases(kTable);
         RegisterConnectionCases(kTable);
-        RegisterItemWindowCases(kTable);
+        RegisterItemCases(kTable);
         RegisterActCases(kTable);
         RegisterActChatCases(kTable);
         RegisterObjectCases(kTable);

@@ -86,7 +86,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 // The department files' registrations, each adding its cases.
 //   RegisterDispatchCases: the consume-and-ignore and inline cases of the dispatcher itself.
 //   RegisterConnectionCases: departments 2 and 3 (connection housekeeping and logout).
-//   RegisterItemWindowCases: the item windows' answers the framework hands over (12/14).
+//   RegisterItemCases: department 12's item messages (slots, equipment, results, storage money).
 //   RegisterActCases: department 8's act messages (movement, actions, house mode, mounts).
 //   RegisterActChatCases: department 8's chat, whispers, shouts and notices.
 //   RegisterObjectCases: department 7's messages on the other objects of the field.
@@ -97,7 +97,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterBattleHitsCases: department 9's attacks, skills and hits.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
-void RegisterItemWindowCases(GameDispatchTable& rkTable);
+void RegisterItemCases(GameDispatchTable& rkTable);
 void RegisterActCases(GameDispatchTable& rkTable);
 void RegisterActChatCases(GameDispatchTable& rkTable);
 void RegisterObjectCases(GameDispatchTable& rkTable);

@@ -790,6 +790,113 @@ public:
     static constexpr std::uint32_t kChannelTextMax = 128;
     static constexpr std::uint32_t kRoarTextMax = 254;
 
+    // ---- Item messages, department 12 (GameItems*.cpp) ----
+    // Each handler answers the body length it was given. A location is a u16: list type << 10
+    // | slot; a slot outside its list stores nothing. An item record is handed to the item
+    // factories, which check it; a record they cannot read drops the message with one trace
+    // line.
+
+    // OnItemCellChange (12/0)
+    //   u16 source location, u16 target location, the bare item now at the target (65535: the
+    //   slot is empty). Stores it by the target's list type (the bag, the storage slots, the
+    //   MiniHouse furniture list and pages, the guild storage, the charged-item list, list 15)
+    //   with the bag-swap bookkeeping for the bag, the charged-item list and list 15; then the
+    //   third buff bar holds no item.
+    std::uint32_t OnItemCellChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemEquipChange (12/1)
+    //   u16 not read, u8 equipment slot, the bare item: the equip sound, the inventory window's
+    //   and the equipment's slot, the player's character dressed or undressed, the status
+    //   window's name and values; slot 28 is the bag extension's.
+    std::uint32_t OnItemEquipChange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemCommand2 (12/2)
+    //   The status window's title line shows the player's current title and its titles window
+    //   is rebuilt.
+    std::uint32_t OnItemCommand2(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemResult3 / 4 / 7 / 11 / 16 / 18 / 45 (u16 result)
+    //   The result's text (and sound 16 for 3/513 and 4/897); 12/7 also sets the
+    //   item-request-open byte.
+    std::uint32_t OnItemResult3(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnItemResult4(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnItemResult7(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnItemResult11(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnItemResult16(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnItemResult18(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnItemResult45(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemPickUpResult (12/9)
+    //   u16 item id, u32 amount, u16 result, u16 ground-item handle: the pick-up no longer
+    //   pending; 833 the item's sound and its gain line (without the amount when it is 0), 843
+    //   the ground item removed, the others their texts.
+    std::uint32_t OnItemPickUpResult(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemLotResult (12/13)
+    //   The number dialog no longer busy; 1095 its text.
+    std::uint32_t OnItemLotResult(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnCountMoveAnswer (12/14)
+    //   The count move's answer, to the inventory's handler.
+    std::uint32_t OnCountMoveAnswer(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemUseResult (12/21)
+    //   u16 result, u16 item id: the use's text.
+    std::uint32_t OnItemUseResult(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnStorageMoneyResult28 / OnStorageMoneyResult30 (12/28, 12/30)
+    //   u32 low, u32 high, u16 result: 3968 stores the storage money, 3971 the refusal's text.
+    std::uint32_t OnStorageMoneyResult28(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnStorageMoneyResult30(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemRecordList (12/32)
+    //   u16 result, u8 flags, u8 count, count 16-byte records: on 4161 the charged-item list
+    //   (emptied first for flags bit 0) takes the records up to its 24 and the inventory's
+    //   charged-item page is redrawn; with count 0 the page goes back one. Other results:
+    //   their text.
+    std::uint32_t OnItemRecordList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemEffect (12/40)
+    //   u16 character handle, 8 bytes not read, u16 item id: the effect of the item's index
+    //   name at the character.
+    std::uint32_t OnItemEffect(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnChargedItemList (12/44)
+    //   u8 count, count located items: the inventory's charged-item list replaced; an item
+    //   without a row is skipped by its length, an item that does not fit ends the list.
+    std::uint32_t OnChargedItemList(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemEquipNotice (12/55)
+    //   u16 location: the notice when it names the equipped class-26 item.
+    std::uint32_t OnItemEquipNotice(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // OnItemSlotActionResult (12/72)
+    //   u16 result: inventory mode 0; 10368 the line of the inventory's active item, its slot
+    //   cleared and sound 47; others the server's error text.
+    std::uint32_t OnItemSlotActionResult(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // RunBagSwapBookkeeping
+    //   The swap state's step for a cell change from usSource to usTarget, with the items at
+    //   both before the change (null: empty): the same slot index resets it; a state not 0 is
+    //   reset (the second change of a swap); else, with an item at the target, 2 for an empty
+    //   source, 1 when both are class 24, 3 when the target is not class 24, else 2.
+    void RunBagSwapBookkeeping(std::uint16_t usSource, std::uint16_t usTarget,
+                               const class Item* pkSourceItem, const class Item* pkTargetItem);
+
+    // GetBagSwapState
+    //   0 idle, 1 to 3 after the first change of a swap.
+    std::uint32_t GetBagSwapState() const { return m_uiBagSwapState; }
+
+    // GetItemRequestOpen / SetItemRequestOpen
+    //   The process-wide item-request-open byte that 12/7 sets; 0 at the start.
+    static std::uint8_t GetItemRequestOpen();
+    static void SetItemRequestOpen(std::uint8_t ucOpen);
+
+    // The list types of a location and the item class of a swap's both-way link.
+    static constexpr std::uint16_t kLocationSlotMask = 0x3FF;
+    static constexpr std::uint32_t kLocationTypeShift = 10;
+    static constexpr std::uint32_t kSwapLinkedClass = 24;
+
     // ---- Requests of departments 9, 12, 15 to 18, 20 and 24 (GameRequestsItems.cpp) ----
     // Each sends on the framework's zone connection and answers the send's result; a refused
     // request stages nothing and answers false. The static senders need no framework: they
@@ -1316,10 +1423,6 @@ public:
     //   when a node took a message without a case, else 0.
     std::uint32_t OnNetMessage(std::uint32_t uiDepartment, std::uint32_t uiCommand,
                                std::uint32_t uiLength, const std::uint8_t* pucBody) override;
-
-    // OnCountMoveAnswer
-    //   12/14, the count move's answer, to the inventory's handler.
-    std::uint32_t OnCountMoveAnswer(std::uint32_t uiLength, const std::uint8_t* pucBody);
 
     // OnFrameWorkMessage
     //   The operation of the id with its two values (GameFrameWorkMessages.cpp), for every id

@@ -63,10 +63,6 @@ constexpr std::uint32_t kMessagesPerFrame = 100;
 constexpr std::uint32_t kPumpedZone = 0;
 constexpr std::uint32_t kPumpedWorld = 1;
 
-// The item department and the answer to a count move.
-constexpr std::uint16_t kItemDepartment = 12;
-constexpr std::uint16_t kCountMoveAnswer = 14;
-
 // AppendIfMade
 //   Appends the window to the list unless it is null.
 void AppendIfMade(std::vector<KtWin*>& rkList, KtWin* pkWin) {
@@ -518,14 +514,4 @@ std::uint32_t GameFrameWork::OnNetMessage(std::uint32_t uiDepartment, std::uint3
         EventTreeNode::BroadcastNetMessageFromRoot(uiDepartment, uiCommand, uiLength, pucBody);
     return DispatchGameMessage(GetGameDispatchTable(), *this, uiDepartment, uiCommand, uiLength,
                                pucBody, bTaken ? uiLength : 0);
-}
-
-std::uint32_t GameFrameWork::OnCountMoveAnswer(std::uint32_t uiLength,
-                                               const std::uint8_t* pucBody) {
-    HandleCountMoveAnswer(pucBody, uiLength);
-    return uiLength;
-}
-
-void RegisterItemWindowCases(GameDispatchTable& rkTable) {
-    rkTable.AddHandler(kItemDepartment, kCountMoveAnswer, 2, &GameFrameWork::OnCountMoveAnswer);
 }

@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "client/characters/CharListEntry.h"
+#include "client/characters/CharManager.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameDispatch.h"
-#include "client/characters/CharManager.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/TradeData.h"
@@ -186,6 +186,39 @@ const std::vector<Seed>& Seeds() {
         // The item windows' answer.
         {"game-12-14-stack-full.bin", 12, 14, Bytes{0x47, 0x04}},
         {"game-12-14-moved.bin", 12, 14, Bytes{0, 0, 9}},
+        // The item messages of department 12 (sample item 1; a location is the list type << 10
+        // | the slot: 0x2400 the bag, 0x1800 the storage, 0x0800 the charged-item list).
+        {"game-12-0-bag.bin", 12, 0, Join({U16(0x2400), U16(0x2401), U16(1), Bytes(8, 1)})},
+        {"game-12-0-empty.bin", 12, 0, Join({U16(0x2401), U16(0x2401), U16(65535)})},
+        {"game-12-0-storage.bin", 12, 0, Join({U16(0x1800), U16(0x1805), U16(1), Bytes(8, 1)})},
+        {"game-12-0-charged.bin", 12, 0, Join({U16(0x0800), U16(0x0801), U16(1), Bytes(8, 1)})},
+        {"game-12-0-short.bin", 12, 0, Join({U16(0x2400), U16(0x2401)}), Reach::DROPPED},
+        {"game-12-1-equip.bin", 12, 1, Join({U16(0), Bytes{12}, U16(1), Bytes(8, 1)})},
+        {"game-12-1-extension-off.bin", 12, 1, Join({U16(0), Bytes{28}, U16(65535)})},
+        {"game-12-2-title.bin", 12, 2, {}},
+        {"game-12-3-full.bin", 12, 3, U16(513)},
+        {"game-12-4-sound.bin", 12, 4, U16(897)},
+        {"game-12-7-open.bin", 12, 7, U16(781)},
+        {"game-12-9-picked-up.bin", 12, 9, Join({U16(1), U32(0), U16(833), U16(9)})},
+        {"game-12-9-gone.bin", 12, 9, Join({U16(1), U32(3), U16(843), U16(9)})},
+        {"game-12-11-move-failed.bin", 12, 11, U16(587)},
+        {"game-12-13-lot.bin", 12, 13, U16(1095)},
+        {"game-12-16-split.bin", 12, 16, U16(659)},
+        {"game-12-18-unequip-failed.bin", 12, 18, U16(706)},
+        {"game-12-21-used.bin", 12, 21, Join({U16(1792), U16(1)})},
+        {"game-12-21-code.bin", 12, 21, Join({U16(1816), U16(1)})},
+        {"game-12-28-money.bin", 12, 28, Join({U32(5), U32(1), U16(3968)})},
+        {"game-12-30-refused.bin", 12, 30, Join({U32(5), U32(0), U16(3971)})},
+        {"game-12-32-records.bin", 12, 32, Join({U16(4161), Bytes{1, 2}, Bytes(32, 3)})},
+        {"game-12-32-cut.bin", 12, 32, Join({U16(4161), Bytes{1, 3}, Bytes(20, 3)})},
+        {"game-12-40-effect.bin", 12, 40, Join({U16(1), Bytes(8, 0), U16(1)})},
+        {"game-12-44-charged.bin", 12, 44,
+         Join({Bytes{2, 0}, U16(0x0800), U16(1), Bytes(8, 1), Bytes{4}, U16(0x0801), U16(99),
+               Bytes(4, 2)})},
+        {"game-12-45-code.bin", 12, 45, U16(911)},
+        // 12/55 is also the item amount notifier's, which reads a u32 amount.
+        {"game-12-55-notice.bin", 12, 55, Join({U16(0x200D), U16(0)})},
+        {"game-12-72-done.bin", 12, 72, U16(10368)},
         // The messages on other objects of department 7 (handle 1 another character).
         {"game-7-2-equip.bin", 7, 2, Join({U16(1), U16(1)})},
         {"game-7-3-equip-upgrade.bin", 7, 3, Join({U16(1), U16(1), Bytes{3}})},

@@ -180,6 +180,10 @@ public:
     // Item used on another item.
     void SetUseSourceSlot(std::int32_t iSlot) { m_iUseSourceSlot = iSlot; }
     void SetUseTargetSlot(std::int32_t iSlot) { m_iUseTargetSlot = iSlot; }
+
+    // ClearActiveSlot
+    //   The slot whose item is being used on another (the use source) is none again.
+    void ClearActiveSlot() { m_iUseSourceSlot = -1; }
     void PlayClearEffect();
 
     // MiniMon.

@@ -100,7 +100,13 @@ public:
     KtWinInput* GetInput() const { return m_spInput; }
     KtWinText* GetPromptLine(std::uint32_t uiLine) const;
 
+    // IsBusy / SetBusy
+    //   Whether a request the dialog's answer started waits for the server (0 at the start).
+    std::uint8_t IsBusy() const { return m_ucBusy; }
+    void SetBusy(std::uint8_t ucBusy) { m_ucBusy = ucBusy; }
+
 private:
+    std::uint8_t m_ucBusy = 0;
     std::uint32_t m_uiValue;
     NiRefPtr<KtWin> m_spTarget;
     std::uint32_t m_uiCommand;

@@ -223,6 +223,13 @@ public:
     KtWinImage* GetCell(std::uint32_t uiIndex) const;
     const std::map<std::string, std::uint8_t>& GetWarnings() const { return m_kWarnings; }
 
+    // GetHeldItem / SetHeldItem
+    //   The bar's held-item word, kNoHeldItem while it holds none; the item messages set it
+    //   back to none.
+    static constexpr std::uint32_t kNoHeldItem = 0;
+    std::uint32_t GetHeldItem() const { return m_uiHeldItem; }
+    void SetHeldItem(std::uint32_t uiItem) { m_uiHeldItem = uiItem; }
+
 private:
     // CreateParts
     //   The steps of Create; false at the first required part that fails.
@@ -276,6 +283,7 @@ private:
     float m_fBoxAlpha;
     float m_fLastChargedRefresh;
     std::map<std::string, std::uint8_t> m_kWarnings;
+    std::uint32_t m_uiHeldItem = kNoHeldItem;
 };
 
 // CreateStatusbuffWin

@@ -150,6 +150,10 @@ public:
     void PlayItemSound(std::uint16_t usItemId);
     void PlayItemSecondSound(std::uint16_t usItemId);
 
+    // PlayEquipSound
+    //   The sound of putting the item on or taking it off: its second "ItemViewInfo" sound.
+    void PlayEquipSound(std::uint16_t usItemId) { PlayItemSecondSound(usItemId); }
+
     // PlayItemSoundAt
     //   The item's "ItemViewInfo" name at 536 as "<name>.wav" once at the point.
     void PlayItemSoundAt(std::uint16_t usItemId, const NiPoint3& kPoint);
