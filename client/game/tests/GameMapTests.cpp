@@ -6,7 +6,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -157,19 +156,6 @@ protected:
                                     kBody.empty() ? nullptr : kBody.data());
     }
 
-    // SystemLines
-    //   The system messages added since the index.
-    Lines SystemLines(std::size_t uiFrom) const {
-        Lines kLines;
-        const auto& kAll = m_kGame.GetSystemMessages();
-        for (std::size_t ui = uiFrom; ui < kAll.size(); ui++) {
-            if (kAll[ui].m_eWindow == GameFrameWork::ChatLineWindow::SystemMessages) {
-                kLines.push_back(kAll[ui].m_kText);
-            }
-        }
-        return kLines;
-    }
-
     // AddPlayer
     //   Another player of the handle; its character.
     Char* AddPlayer(std::uint16_t usHandle) {
@@ -301,8 +287,8 @@ protected:
     }
 
     // Lay / Drop / AddArea / AddObjectEffect
-    //   A ground item of the handle lying at (100, 100); its drop pending (7/10) for a monster
-    //   that stands alive; an area effect of the id (7/12); an object effect for the handle
+    //   A ground item of the handle lying at (100, 100); its drop pending (7/10), waiting for its
+    //   dropper; an area effect of the id (7/12); an object effect for the handle
     //   (7/17).
     void Lay(std::uint16_t usHandle) {
         ASSERT_TRUE(
@@ -376,10 +362,6 @@ TEST_F(GameMapObjectsTest, AGroundItemLeavesTheGroundOrElseItsPendingDropGoes) {
     EXPECT_FALSE(IsDropPending(kDropped));
     EXPECT_TRUE(IsDropPending(kOther));
     EXPECT_EQ(GetGameEventQueue().GetCount(), 2u);
-
-    // Once the monster dies only the other drop is shown.
-    g_kGroundItems.Clear();
-    ClearGameEvents();
 }
 
 TEST_F(GameMapObjectsTest, AnAreaEffectLeavesByItsHandleAndKind9EmptiesTheObjectEffects) {
