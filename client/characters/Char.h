@@ -458,6 +458,11 @@ public:
     //   The mover stops at the point; the root and the stored position take it.
     void SetPositionDirect(const NiPoint3& kPoint);
 
+    // WarpTo
+    //   SetPositionDirect at (x, y, z): the character is put there at once (the end of a
+    //   mover flight).
+    void WarpTo(float fX, float fY, float fZ) { SetPositionDirect(NiPoint3(fX, fY, fZ)); }
+
     // Combat and skills (CharState.cpp for the ranges) ---------------------------------------
 
     // SetTargetAndAttack

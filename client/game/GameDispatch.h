@@ -95,6 +95,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterBattleStateCases: department 9's targets, vitals, experience and abnormal states.
 //   RegisterOwnCharCases: department 4's own-character messages and the zone changes 6/9, 6/10.
 //   RegisterBattleHitsCases: department 9's attacks, skills and hits.
+//   RegisterMapCases: department 6's objects leaving, hostility, results and the mover.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemCases(GameDispatchTable& rkTable);
@@ -106,3 +107,4 @@ void RegisterTitleCases(GameDispatchTable& rkTable);
 void RegisterBattleStateCases(GameDispatchTable& rkTable);
 void RegisterOwnCharCases(GameDispatchTable& rkTable);
 void RegisterBattleHitsCases(GameDispatchTable& rkTable);
+void RegisterMapCases(GameDispatchTable& rkTable);

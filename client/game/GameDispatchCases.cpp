@@ -21,9 +21,6 @@ constexpr std::uint16_t kIgnored[][2] = {
     {35, 78}, {35, 81}, {35, 84}, {35, 87}, {35, 88}, {36, 14}, {36, 15},
 };
 
-// The player's hostility bits: every other player (2), the players outside the party (1).
-constexpr std::uint8_t kAllPlayersHostile = 2;
-constexpr std::uint8_t kOutsidePartyHostile = 1;
 // The framework's action state 9/53 sets.
 constexpr std::uint32_t kActionState3 = 3;
 
@@ -47,7 +44,7 @@ std::uint32_t OnFreeStatPoints(GameFrameWork&, std::uint32_t uiLength, const std
     return uiLength;
 }
 
-// 6/19 and 6/25: a hostility bit cleared.
+// 6/19 and 6/25: a hostility bit 6/18 or 6/24 set is cleared.
 void ClearHostility(std::uint8_t ucBit) {
     if (g_PKMAINCHAR != nullptr) {
         g_PKMAINCHAR->m_ucPvpFlags = static_cast<std::uint8_t>(g_PKMAINCHAR->m_ucPvpFlags & ~ucBit);
@@ -55,12 +52,12 @@ void ClearHostility(std::uint8_t ucBit) {
 }
 std::uint32_t OnAllHostileEnd(GameFrameWork&, std::uint32_t uiLength, const std::uint8_t*,
                               std::uint32_t) {
-    ClearHostility(kAllPlayersHostile);
+    ClearHostility(GameFrameWork::kAllPlayersHostile);
     return uiLength;
 }
 std::uint32_t OnPartyHostileEnd(GameFrameWork&, std::uint32_t uiLength, const std::uint8_t*,
                                 std::uint32_t) {
-    ClearHostility(kOutsidePartyHostile);
+    ClearHostility(GameFrameWork::kOutsidePartyHostile);
     return uiLength;
 }
 

@@ -2695,6 +2695,73 @@ public:
     static constexpr std::uint8_t kKillGuideCount = 3;
     static constexpr std::uint8_t kKillGuideShown = 4;
 
+    // ---- Map messages: objects leaving, hostility, results and the mover (GameMap*.cpp) ----
+    // Department 6 tells the player what leaves his view, when the map turns other players
+    // hostile, the map's results and the flight on the mover. Each handler takes its whole
+    // body; the least body of each case is its fixed fields. 6/19 and 6/25 are inline cases of
+    // the dispatcher, 6/9 and 6/10 the own-character messages' zone changes.
+
+    // The hostility bits of MainChar::m_ucPvpFlags: every other player (6/18), the players
+    // outside the party (6/24).
+    static constexpr std::uint8_t kAllPlayersHostile = 2;
+    static constexpr std::uint8_t kOutsidePartyHostile = 1;
+    // The announcement of either, its "ColorInfo.brn" row and the interface sound.
+    static constexpr std::uint32_t kPvpAnnounceText2 = 0x8AF6DEFC;
+    static constexpr std::uint32_t kPvpAnnounceColour = 50;
+    static constexpr std::uint32_t kPvpSound = 2;
+    // 6/27's code that shows nothing; 6/29's two codes and their text.
+    static constexpr std::uint16_t kMapResult27SilentCode = 6593;
+    static constexpr std::uint16_t kMapResult29FirstCode = 7745;
+    static constexpr std::uint16_t kMapResult29SecondCode = 7746;
+    static constexpr std::uint32_t kMapResult29Text2 = 0x35AC8487;
+    // What an empty text shows.
+    static constexpr const char* kUnknownText = "Unknown Text";
+    // The mover: the abnormal-state kinds of the flight in (stages 1 and 2) and out (3 and 4),
+    // the move answer's success, and the facing of the landing in.
+    static constexpr std::uint32_t kMoverEnterStateKind = 459;
+    static constexpr std::uint32_t kMoverExitStateKind = 460;
+    static constexpr std::uint16_t kMoverMoveSuccess = 10648;
+    static constexpr std::uint32_t kMoverMoveAckSize = 10;
+    static constexpr float kMoverLandingFacingX = -0.23826f;
+    static constexpr float kMoverLandingFacingY = -0.971201f;
+
+    // OnMapObjectRemove (6/5)
+    //   u16 handle, by its kind (DecodeHandleKind): a ground item (1) leaves the ground items,
+    //   or, when they do not hold it, its pending drop event goes; a character (2, 4, 5, 8,
+    //   10) is removed from the character manager; an area effect (6) leaves the area
+    //   effects; kind 9 empties the object-effect registry, its effects ended. Other kinds
+    //   and the codes of no kind: nothing.
+    std::uint32_t OnMapObjectRemove(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnMapPvpAllHostile / OnMapPvpPartyHostile (6/18, 6/24)
+    //   The announcement kPvpAnnounceText2 in its colour, interface sound kPvpSound, and
+    //   kAllPlayersHostile (6/18) or kOutsidePartyHostile (6/24) set in the player's flags.
+    std::uint32_t OnMapPvpAllHostile(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnMapPvpPartyHostile(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnMapResult27 (6/27)
+    //   u16 code: the server error text of the code as a system message; 6593 shows nothing.
+    std::uint32_t OnMapResult27(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // OnMapResult29 (6/29)
+    //   u16 code: 7745 and 7746 show kMapResult29Text2 as a system message; others nothing.
+    std::uint32_t OnMapResult29(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    // On_NC_MAP_QELDORA_MAP_MOVETO_MOVER_MOUNT_ACK (6/34)
+    //   The player boards: mover stage 1 under a kind-459 state, else stage 3 under a kind-460
+    //   one, else nothing.
+    std::uint32_t On_NC_MAP_QELDORA_MAP_MOVETO_MOVER_MOUNT_ACK(std::uint32_t uiLength,
+                                                               const std::uint8_t* pucBody);
+    // On_NC_MAP_QELDORA_MAP_MOVETO_ACK (6/36)
+    //   u16 result, u32 x, u32 y: the ground point under (x, y) becomes the flight's end
+    //   point and the player's "QldEff" effect goes. On success, under a kind-459 state stage
+    //   1 ends and stage 2 starts facing the landing direction, else under a kind-460 state
+    //   stage 3 ends and stage 4 starts; any other result puts the player at the end point
+    //   at once, with a trace line.
+    std::uint32_t On_NC_MAP_QELDORA_MAP_MOVETO_ACK(std::uint32_t uiLength,
+                                                   const std::uint8_t* pucBody);
+    // On_NC_MAP_QELDORA_MAP_MOVETO_MOVER_DISMOUNT_ACK (6/38)
+    //   The player stands at the flight's end point, its "QldEff" effect gone; the map's
+    //   minimap is loaded again and the map's own music replaces the flight's.
+    std::uint32_t On_NC_MAP_QELDORA_MAP_MOVETO_MOVER_DISMOUNT_ACK(std::uint32_t uiLength,
+                                                                  const std::uint8_t* pucBody);
+
     // ---- The mover flight effect (GameMover*.cpp) ----
     // The flight to and from the Qeldora map is shown as a cinematic in four stages: 1 entering
     // take-off, 2 entering landing, 3 leaving take-off, 4 leaving landing. A stage plays an

@@ -239,8 +239,7 @@ void GameFrameWork::PlayMoverEffect(Char* pkChar, std::int32_t iStage) {
     // 6. The flying player's effect.
     if (bPlayer && (uiStage == 1 || uiStage == 3) && spScene) {
         NiNode* pkFuncNode = NiDynamicCast<NiNode>(spScene->FindObjectByName(kMoverFuncNodeName));
-        EffectManager::AddNamedCharEffect(pkChar, kMoverEffectPrefix, 0, pkFuncNode,
-                                          kMoverEffectValue);
+        EffectManager::AddNamedEffect(pkChar, kMoverEffectPrefix, 0, pkFuncNode, kMoverEffectValue);
     }
 
     // 7. The scene shown, named after the character's handle.
@@ -266,7 +265,7 @@ void GameFrameWork::EndMoverEffect(Char* pkChar, std::int32_t iStage) {
     const char* pcMove = nullptr;
     GetMoverNodeNames(iStage, pcCamera, pcCameraTarget, pcCameraDummy, pcMove);
     const bool bPlayer = pkChar == g_PKMAINCHAR;
-    EffectManager::RemoveNamedCharEffect(pkChar->GetHandle(), pkChar->GetName());
+    EffectManager::RemoveNamedEffect(pkChar->GetHandle(), pkChar->GetName());
 
     // 2. The stage's scene, when one is stored.
     const std::uint32_t uiStage = StageOfCamera(pcCamera);
@@ -322,7 +321,7 @@ void GameFrameWork::EndMoverEffect(Char* pkChar, std::int32_t iStage) {
     // 7-8. The character's root, and the player's camera back to the world's own.
     UpdateNode(pkRoot, fTime);
     if (bPlayer) {
-        kWorld.ResetCamera(0);
+        kWorld.RestoreCamera(false);
     }
 }
 

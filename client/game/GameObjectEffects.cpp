@@ -105,6 +105,15 @@ void ObjectEffectRegistry::Remove(std::uint32_t uiHandle) {
     m_kEffects.erase(kAt);
 }
 
+void ObjectEffectRegistry::Clear() {
+    for (const auto& kEntry : m_kEffects) {
+        if (Effect* pkEffect = EffectManager::FindEffectById(kEntry.second)) {
+            EffectManager::RemoveEffect(pkEffect);
+        }
+    }
+    m_kEffects.clear();
+}
+
 Effect* ObjectEffectRegistry::Find(std::uint32_t uiHandle) const {
     const auto kAt = m_kEffects.find(uiHandle);
     return kAt != m_kEffects.end() ? EffectManager::FindEffectById(kAt->second) : nullptr;

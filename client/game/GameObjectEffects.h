@@ -29,8 +29,9 @@ public:
     std::size_t GetCount() const { return m_kEffects.size(); }
 
     // Clear
-    //   Forgets every handle (the effects stay with the effect manager).
-    void Clear() { m_kEffects.clear(); }
+    //   Every registered effect the effect manager still holds is removed from it, then every
+    //   handle is forgotten.
+    void Clear();
 
 private:
     // Per object handle the effect manager's id of its effect: an effect the manager has

@@ -911,6 +911,11 @@ public:
     //   CreateCamera.
     void ResetCamera(std::uint32_t uiMode);
 
+    // RestoreCamera
+    //   ResetCamera at the replaced camera's position (bKeepPosition) or at the player's
+    //   look-at point: the in-game framework's name of it, after a mover stage.
+    void RestoreCamera(bool bKeepPosition) { ResetCamera(bKeepPosition ? 1 : 0); }
+
     // StartCameraShake
     //   Starts the oscillator with an "EffectViewInfo.brn" row at the frame time; nothing for
     //   null.

@@ -476,6 +476,28 @@ const std::vector<Seed>& Seeds() {
         {"game-9-92-toggle-on.bin", 9, 92, U16(1)},
         {"game-9-93-toggle-off.bin", 9, 93, U16(1)},
         {"game-9-94-projectile.bin", 9, 94, Join({U16(7), U16(1), U16(1), U16(2)})},
+        // The map messages of department 6 (by the kind of the handle: 9 the ground item, 4
+        // the monster, 7 an area effect, 3 the object effects, 6 a MiniHouse object, 0x17 no
+        // kind), and the mover's answers.
+        {"game-6-5-ground-item.bin", 6, 5, U16(9)},
+        {"game-6-5-monster.bin", 6, 5, U16(4)},
+        {"game-6-5-area-effect.bin", 6, 5, U16(7)},
+        {"game-6-5-object-effects.bin", 6, 5, U16(3)},
+        {"game-6-5-house-object.bin", 6, 5, U16(6)},
+        {"game-6-5-no-kind.bin", 6, 5, U16(0x17)},
+        {"game-6-18-all-hostile.bin", 6, 18, {}},
+        {"game-6-24-party-hostile.bin", 6, 24, {}},
+        {"game-6-27-result.bin", 6, 27, U16(67)},
+        {"game-6-27-silent.bin", 6, 27, U16(GameFrameWork::kMapResult27SilentCode)},
+        {"game-6-29-result.bin", 6, 29, U16(GameFrameWork::kMapResult29FirstCode)},
+        {"game-6-29-other-code.bin", 6, 29, U16(7744)},
+        {"game-6-34-mount.bin", 6, 34, {}},
+        {"game-6-36-move.bin", 6, 36,
+         Join({U16(GameFrameWork::kMoverMoveSuccess), U32(300), U32(400)})},
+        {"game-6-36-refused.bin", 6, 36, Join({U16(1), U32(300), U32(400)})},
+        {"game-6-36-short.bin", 6, 36, Join({U16(GameFrameWork::kMoverMoveSuccess), U32(300)}),
+         Reach::DROPPED},
+        {"game-6-38-dismount.bin", 6, 38, {}},
         // The inline cases.
         {"game-2-18-time-check.bin", 2, 18, Bytes{1, 2, 3}},
         {"game-3-21-select-done.bin", 3, 21, Bytes{1, 2}},

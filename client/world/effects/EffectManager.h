@@ -214,6 +214,16 @@ public:
     //   character's name (pcName is not used); nothing without such a character.
     static void RemoveNamedCharEffect(std::uint16_t usHandle, const char* pcName);
 
+    // AddNamedEffect / RemoveNamedEffect
+    //   The in-game framework's names of the two above (the mover's "QldEff" effect).
+    static AttachEff* AddNamedEffect(Char* pkChar, const char* pcPrefix, std::uint32_t uiKind,
+                                     NiNode* pkNode, float fValue) {
+        return AddNamedCharEffect(pkChar, pcPrefix, uiKind, pkNode, fValue);
+    }
+    static void RemoveNamedEffect(std::uint16_t usHandle, const char* pcName) {
+        RemoveNamedCharEffect(usHandle, pcName);
+    }
+
     // Queries and switches -------------------------------------------------------------------
 
     // FindByOwnerHandle
