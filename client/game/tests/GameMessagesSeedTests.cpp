@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "client/characters/CharListEntry.h"
+#include "client/characters/CharManager.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameDispatch.h"
-#include "client/characters/CharManager.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/TradeData.h"
@@ -443,6 +443,29 @@ const std::vector<Seed>& Seeds() {
         {"game-9-92-toggle-on.bin", 9, 92, U16(1)},
         {"game-9-93-toggle-off.bin", 9, 93, U16(1)},
         {"game-9-94-projectile.bin", 9, 94, Join({U16(7), U16(1), U16(1), U16(2)})},
+        // The scripted scenes of department 27 (handle 1 another character, 2 the player).
+        {"game-27-0-effect.bin", 27, 0, Join({Field("Regen", 16), U32(3)})},
+        {"game-27-3-notice.bin", 27, 3, U32(0x2020)},
+        {"game-27-3-notice-other.bin", 27, 3, U32(0x2024)},
+        {"game-27-4-watch-entering.bin", 27, 4, Field("Arena", 32)},
+        {"game-27-6-watch-leaving.bin", 27, 6, Field("Arena", 32)},
+        {"game-27-6-watch-short-name.bin", 27, 6, Field("Arena", 31), Reach::DROPPED},
+        {"game-27-8-door-open.bin", 27, 8, Join({U16(1), Bytes{0}})},
+        {"game-27-8-door-state-3.bin", 27, 8, Join({U16(1), Bytes{3}})},
+        {"game-27-9-light.bin", 27, 9, Bytes{255, 128, 0}},
+        {"game-27-10-role.bin", 27, 10, Join({U16(1), Bytes{4}})},
+        {"game-27-11-dialog.bin", 27, 11, Join({U16(1), Bytes{5}, Field("Hello", 5)})},
+        {"game-27-11-dialog-empty.bin", 27, 11, Join({U16(1), Bytes{0}})},
+        {"game-27-12-action.bin", 27, 12, Join({U16(1), Field("Bow", 32)})},
+        {"game-27-13-fog-range.bin", 27, 13, Join({Bytes{0}, U16(120)})},
+        {"game-27-14-mob-sequence.bin", 27, 14, Join({U16(1), U32(100000), Bytes{1}})},
+        {"game-27-15-sign-o.bin", 27, 15, Bytes{1}},
+        {"game-27-15-sign-x.bin", 27, 15, Bytes{2}},
+        {"game-27-15-sign-other.bin", 27, 15, Bytes{3}},
+        {"game-27-16-npc-chat.bin", 27, 16, Join({Field("ScriptMsg 1", 17), U16(1)})},
+        {"game-27-16-npc-chat-unterminated.bin", 27, 16, Join({Bytes(17, 'K'), U16(1)})},
+        {"game-27-17-message.bin", 27, 17, Field("ScriptMsg 2", 12)},
+        {"game-27-17-message-unterminated.bin", 27, 17, Bytes(8, 'K')},
         // The inline cases.
         {"game-2-18-time-check.bin", 2, 18, Bytes{1, 2, 3}},
         {"game-3-21-select-done.bin", 3, 21, Bytes{1, 2}},
