@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -33,11 +34,14 @@
 #include "client/ui/tests/WindowManagerTestSupport.h"
 #include "client/world/ViewDistance.h"
 #include "client/world/World.h"
+#include "client/world/effects/Effect.h"
+#include "client/world/effects/EffectManager.h"
 #include "client/world/headup/HeadUpTextManager.h"
 #include "client/world/sound/tests/SoundLayerTestSupport.h"
 #include "engine/animation/NiControllerSequence.h"
 #include "engine/animation/NiKFMAnimator.h"
 #include "engine/animation/NiKFMFile.h"
+#include "engine/core/object/NiObjectStream.h"
 #include "engine/core/scene/NiNode.h"
 #include "platform/system/LittleEndian.h"
 #include "testkit/BriefRecordBuilders.h"
@@ -228,6 +232,21 @@ protected:
                                                                     kBrief.Bytes().size());
         EXPECT_NE(pkChar, nullptr);
         return *pkChar;
+    }
+
+    // GiveAnimator
+    //   An animator over a one-node model whose actor file binds code 5 to a sequence.
+    static NiKFMAnimator& GiveAnimator(Char& rkChar) {
+        NiKFMFile* pkFile = new NiKFMFile;
+        pkFile->SetModel("model.nif", "Root");
+        pkFile->AddSequence(5, "clips.kf", 0);
+        rkChar.m_spActorManager = new NiKFMAnimator(pkFile, false);
+        NiNodePtr spModel = new NiNode;
+        spModel->SetName("Root");
+        NiKFMAnimator& rkAnimator = *rkChar.m_spActorManager;
+        EXPECT_TRUE(rkAnimator.RebuildForModel(spModel));
+        EXPECT_TRUE(rkAnimator.ChangeSequence(5, new NiControllerSequence));
+        return rkAnimator;
     }
 
     // Send
@@ -449,15 +468,7 @@ TEST_F(GameScenarioTest, FogAndViewDistanceSetTheScenarioViewForTheRun) {
 
 TEST_F(GameScenarioTest, AScenesActionStartsOnAResetAnimator) {
     Char& kGuide = AddPlayer(kGuideHandle, kGuideName);
-    NiKFMFile* pkFile = new NiKFMFile;
-    pkFile->SetModel("model.nif", "Root");
-    pkFile->AddSequence(5, "clips.kf", 0);
-    kGuide.m_spActorManager = new NiKFMAnimator(pkFile, false);
-    NiNodePtr spModel = new NiNode;
-    spModel->SetName("Root");
-    NiKFMAnimator& kAnimator = *kGuide.m_spActorManager;
-    ASSERT_TRUE(kAnimator.RebuildForModel(spModel));
-    ASSERT_TRUE(kAnimator.ChangeSequence(5, new NiControllerSequence));
+    NiKFMAnimator& kAnimator = GiveAnimator(kGuide);
     ASSERT_TRUE(kAnimator.SetTargetAnimation(5));
 
     // An action the character has no record of starts nothing after the reset.
@@ -469,6 +480,63 @@ TEST_F(GameScenarioTest, AScenesActionStartsOnAResetAnimator) {
     Send(12, Writer().U16(kUnknownHandle).Text("Bow", 32).Get());
     EXPECT_EQ(kAnimator.GetTargetCode(), 5u);
     kGuide.m_spActorManager = nullptr;
+}
+
+TEST_F(GameScenarioTest, AMobSequencePlaysOnTheFirstCharacterOfTheMobIdUnlessItPlaysIt) {
+    constexpr std::uint16_t kMobId = 9;
+    Char& kFirst = AddPlayer(kGuideHandle, kGuideName);
+    Char& kSecond = AddPlayer(kDoorHandle, "Twin");
+    for (Char* pkChar : {&kFirst, &kSecond}) {
+        GiveAnimator(*pkChar);
+        pkChar->m_kLook.m_usMobId = kMobId;
+        pkChar->m_uiActionSequence = 0;
+    }
+    Send(14, Writer().U16(kMobId).U32(5).U8(1).Get());
+    EXPECT_EQ(kFirst.m_uiActionSequence, 5u);
+    EXPECT_EQ(kFirst.m_bIdleActReplay, 1) << "the option byte";
+    EXPECT_EQ(kSecond.m_uiActionSequence, 0u) << "only the first";
+
+    // The sequence it plays already, or a mob id no character has: nothing starts.
+    kFirst.m_iSequenceId = 5;
+    kFirst.m_uiActionSequence = 0;
+    Send(14, Writer().U16(kMobId).U32(5).U8(0).Get());
+    Send(14, Writer().U16(kMobId + 1).U32(6).U8(0).Get());
+    EXPECT_EQ(kFirst.m_uiActionSequence, 0u);
+    EXPECT_EQ(kSecond.m_uiActionSequence, 0u);
+    kFirst.m_spActorManager = nullptr;
+    kSecond.m_spActorManager = nullptr;
+}
+
+TEST_F(GameScenarioTest, AnEffectStartsAtThePlayerWithTheBodysValueAndItsWholeName) {
+    std::filesystem::create_directories(m_kFolder.PathOf("ResEffect"));
+    ASSERT_TRUE(EffectManager::Init());
+    // A name of all 16 bytes has no terminator in the body.
+    for (const char* pcName : {"Quake", "QuakeOfSixteenCh"}) {
+        NiNodePtr spRoot = new NiNode;
+        spRoot->SetName(pcName);
+        spRoot->AttachChild(new NiNode);
+        NiObjectStream kStream;
+        kStream.InsertObject(spRoot);
+        const std::string kPath = m_kFolder.PathOf(std::string("ResEffect/") + pcName + ".nif");
+        ASSERT_TRUE(kStream.Save(kPath.c_str()));
+    }
+    g_PKMAINCHAR->SetPositionDirect(NiPoint3(300.0f, 400.0f, 0.0f));
+    Send(0, Writer().Text("Quake", 16).U32(7).Get());
+    Send(0, Writer().Text("QuakeOfSixteenCh", 16).U32(0xFFFFFFFF).Get());
+    Send(0, Writer().Text("NoSuchEffect", 16).U32(7).Get());
+    const auto& kEffects = EffectManager::GetEffects();
+    ASSERT_EQ(kEffects.size(), 2u);
+    const float afStarts[2] = {7.0f, 4294967295.0f};
+    std::size_t i = 0;
+    for (const Effect* pkEffect : kEffects) {
+        SCOPED_TRACE(i);
+        EXPECT_FLOAT_EQ(pkEffect->GetPosition().x, 300.0f);
+        EXPECT_FLOAT_EQ(pkEffect->GetPosition().y, 400.0f);
+        EXPECT_EQ(pkEffect->GetDirection(), NiPoint3(0.0f, 1.0f, 0.0f));
+        EXPECT_FLOAT_EQ(pkEffect->GetStartTime(), afStarts[i]) << "the value as unsigned";
+        i++;
+    }
+    EffectManager::Clear();
 }
 
 TEST_F(GameScenarioTest, NpcChatAddsTheLineAndBalloonOfAKnownNpcAndATerminatedKey) {
