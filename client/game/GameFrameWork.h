@@ -355,10 +355,10 @@ public:
     //   One frame at fTime: the O/X sign when due; the event tree's pass; the connections'
     //   waiting messages (PumpConnections); the deferred game events; the windows' input,
     //   posted messages and frame; the NPC window watch, the timed entries and the route graph;
-    //   the queued framework messages; Escape's arming; the world; sound with the player's
-    //   node (or the camera) as listener; the head-up texts and hit numbers; both connections
-    //   flushed, zone first; a lost connection (CheckLostConnections); the blind effect and the
-    //   due timers.
+    //   the queued framework messages; Escape's arming; the scripted scenes' area watches
+    //   (ScenarioAreaWatch::Update); the world; sound with the player's node (or the camera)
+    //   as listener; the head-up texts and hit numbers; both connections flushed, zone first;
+    //   a lost connection (CheckLostConnections); the blind effect and the due timers.
     void Update(float fTime) override;
 
     // Render

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -210,7 +209,11 @@ std::uint32_t GameFrameWork::OnScenarioFogAndRange(std::uint32_t uiLength,
     }
     g_fViewDistance = static_cast<float>(usDistance);
     World& kWorld = World::GetInstance();
-    kWorld.SetFogDepth(ucPercent == 0 ? 0.0f : ucPercent * kFogPercent);
+    // The fog belongs to the world's scene; without one (no map entered) there is none to set,
+    // and the next map's load sets its own.
+    if (kWorld.AreLayersBuilt()) {
+        kWorld.SetFogDepth(ucPercent == 0 ? 0.0f : ucPercent * kFogPercent);
+    }
     kWorld.SetScenarioView(true);
     return uiLength;
 }

@@ -464,6 +464,14 @@ TEST_F(GameScenarioTest, FogAndViewDistanceSetTheScenarioViewForTheRun) {
         EXPECT_EQ(g_fViewDistance, static_cast<float>(kCase.usDistance));
         EXPECT_TRUE(kWorld.IsScenarioView());
     }
+
+    // Before a map the world has no scene to fog, and none is made for it.
+    kWorld.Shutdown();
+    kWorld.SetScenarioView(false);
+    Send(13, Writer().U8(30).U16(900).Get());
+    EXPECT_FALSE(kWorld.AreLayersBuilt());
+    EXPECT_EQ(g_fViewDistance, 900.0f);
+    EXPECT_TRUE(kWorld.IsScenarioView());
 }
 
 TEST_F(GameScenarioTest, AScenesActionStartsOnAResetAnimator) {
