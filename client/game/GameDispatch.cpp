@@ -78,6 +78,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterOwnCharCases(kTable);
         RegisterBattleHitsCases(kTable);
         RegisterMapCases(kTable);
+        RegisterScenarioCases(kTable);
         return kTable;
     }();
     return s_kTable;

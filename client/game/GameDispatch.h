@@ -96,6 +96,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterOwnCharCases: department 4's own-character messages and the zone changes 6/9, 6/10.
 //   RegisterBattleHitsCases: department 9's attacks, skills and hits.
 //   RegisterMapCases: department 6's objects leaving, hostility, results and the mover.
+//   RegisterScenarioCases: department 27's scripted scenes.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemCases(GameDispatchTable& rkTable);
@@ -108,3 +109,4 @@ void RegisterBattleStateCases(GameDispatchTable& rkTable);
 void RegisterOwnCharCases(GameDispatchTable& rkTable);
 void RegisterBattleHitsCases(GameDispatchTable& rkTable);
 void RegisterMapCases(GameDispatchTable& rkTable);
+void RegisterScenarioCases(GameDispatchTable& rkTable);

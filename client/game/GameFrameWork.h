@@ -355,10 +355,10 @@ public:
     //   One frame at fTime: the O/X sign when due; the event tree's pass; the connections'
     //   waiting messages (PumpConnections); the deferred game events; the windows' input,
     //   posted messages and frame; the NPC window watch, the timed entries and the route graph;
-    //   the queued framework messages; Escape's arming; the world; sound with the player's
-    //   node (or the camera) as listener; the head-up texts and hit numbers; both connections
-    //   flushed, zone first; a lost connection (CheckLostConnections); the blind effect and the
-    //   due timers.
+    //   the queued framework messages; Escape's arming; the scripted scenes' area watches
+    //   (ScenarioAreaWatch::Update); the world; sound with the player's node (or the camera)
+    //   as listener; the head-up texts and hit numbers; both connections flushed, zone first;
+    //   a lost connection (CheckLostConnections); the blind effect and the due timers.
     void Update(float fTime) override;
 
     // Render
@@ -2957,6 +2957,57 @@ public:
     void AddLine(std::uint32_t uiCategory, const char* pcText, std::uint32_t uiValue) override;
 
     static constexpr std::uint16_t kNoTargetOfTarget = 0xFFFF;
+
+    // ---- Scenario messages, department 27 (GameScenario.cpp) ----
+
+    // The handlers of the server's scripted scenes, each answering the whole body as consumed.
+    //   OnScenarioEffect (27/0): the named effect at the player's position.
+    //   OnScenarioNotice (27/3): the guild-war notice of the code.
+    //   OnScenarioAreaEnterTrigger (27/4) / OnScenarioAreaLeaveTrigger (27/6): an area watch
+    //   reported once the player is inside (27/6) or outside (27/8) the named area.
+    //   OnScenarioDoorState (27/8): a door opened (0) or closed (1, 2), its blocks with it.
+    //   OnScenarioLightColour (27/9): the world's ambient light, the day cycle let go.
+    //   OnScenarioCharRole (27/10): a character's role byte (4 makes an NPC).
+    //   OnScenarioNpcDialog (27/11): the NPC dialogue window's face and text.
+    //   OnScenarioCharAction (27/12): a character's named action, its animator reset first.
+    //   OnScenarioFogAndRange (27/13): fog depth, view distance and the scenario-view flag.
+    //   OnScenarioMobAnimation (27/14): the first character of a mob id plays a sequence.
+    //   OnScenarioOxSign (27/15): the O or X sign shown kOxSignDelay seconds later.
+    //   OnScenarioNpcChat (27/16): an NPC's "ScriptMsg.brn" line as chat line and balloon.
+    //   OnScenarioMessage (27/17): a "ScriptMsg.brn" row announced.
+    std::uint32_t OnScenarioEffect(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioNotice(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioAreaEnterTrigger(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioAreaLeaveTrigger(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioDoorState(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioLightColour(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioCharRole(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioNpcDialog(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioCharAction(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioFogAndRange(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioMobAnimation(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioOxSign(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioNpcChat(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnScenarioMessage(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
+    // AnnounceRecord
+    //   A "ScriptMsg.brn" row whose announcement flag (byte 162) is 1: its text (from byte 34)
+    //   in the announce window in the row's colour (bytes 166 to 168, each / 255, alpha 1).
+    //   Nothing for null, another flag or a row cut off before its fields.
+    void AnnounceRecord(const std::uint8_t* pucRecord);
+
+    // GetOxTimer
+    //   The O/X sign's timer: 27/15 restarts it; the sign shows at its first tick.
+    const IntervalTimer& GetOxTimer() const { return m_kOxTimer; }
+
+    // The O/X sign's values, the sound the sign's message plays, and the "ScriptMsg.brn" row.
+    static constexpr std::uint8_t kOxSignO = 1;
+    static constexpr std::uint8_t kOxSignX = 2;
+    static constexpr std::uint32_t kOxSignSound = 30;
+    static constexpr std::size_t kScriptMsgKeySize = 17;
+    static constexpr std::size_t kScriptMsgTextOffset = 34;
+    static constexpr std::size_t kScriptMsgAnnounceOffset = 162;
+    static constexpr std::size_t kScriptMsgColourOffset = 166;
 
     // ---- Act messages: chat, whispers, shouts and notices (GameActChat.cpp) ----
     // The department-8 communication handlers of the message table: each takes the body length

@@ -8,6 +8,7 @@
 #include "client/characters/GroundItemManager.h"
 #include "client/characters/ItemRepairWin.h"
 #include "client/characters/MainChar.h"
+#include "client/characters/ScenarioAreaWatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/HintState.h"
 #include "client/game/base/EventTreeNode.h"
@@ -73,6 +74,8 @@ void GameFrameWork::Update(float fTime) {
     CharManager::GetInstance().Update(fTime);
     g_kGroundItems.Update(fTime);
     UpdateAutoLoot();
+    // The scripted scenes' area watches answered for the player's position.
+    ScenarioAreaWatch::Get().Update();
     World& kWorld = World::GetInstance();
     kWorld.Update(fTime);
     GetHintQueue().Update(fTime);

@@ -1164,6 +1164,13 @@ public:
     //   never null.
     NiFogProperty* GetFogProperty();
 
+    // SetScenarioView / IsScenarioView
+    //   The scenario-view flag: set once a scripted scene of the server has set the fog and
+    //   the view distance (g_fViewDistance); while it is set the graphic options leave the
+    //   view distance as it is. Nothing clears it during the run.
+    void SetScenarioView(bool bOn) { m_bScenarioView = bOn ? 1 : 0; }
+    bool IsScenarioView() const { return m_bScenarioView != 0; }
+
     // SetGlobalLightColor
     //   The ambient light's ambient colour, its revision + 1; nothing before CreateLights.
     void SetGlobalLightColor(const NiColor& kColor);
@@ -1245,6 +1252,7 @@ private:
     Name12 m_kNextMapName;
     std::uint8_t m_ucNextMapByte = 0;
     std::uint8_t m_ucMapType = 0;
+    std::uint8_t m_bScenarioView = 0;
     NiRefPtr<NiNode> m_spOverlay;
     std::vector<NiRefPtr<NiAVObject>> m_kCurrentMapObjects;
     std::unique_ptr<KtRayPicker> m_pkPicker;

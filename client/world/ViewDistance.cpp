@@ -1,0 +1,3 @@
+#include "client/world/ViewDistance.h"
+
+float g_fViewDistance = 5000.0f;
