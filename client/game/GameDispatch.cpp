@@ -77,6 +77,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterBattleStateCases(kTable);
         RegisterOwnCharCases(kTable);
         RegisterBattleHitsCases(kTable);
+        RegisterChargedCases(kTable);
         return kTable;
     }();
     return s_kTable;

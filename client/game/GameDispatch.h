@@ -95,6 +95,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterBattleStateCases: department 9's targets, vitals, experience and abnormal states.
 //   RegisterOwnCharCases: department 4's own-character messages and the zone changes 6/9, 6/10.
 //   RegisterBattleHitsCases: department 9's attacks, skills and hits.
+//   RegisterChargedCases: department 36's charged items, stat points and store slots.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemWindowCases(GameDispatchTable& rkTable);
@@ -106,3 +107,4 @@ void RegisterTitleCases(GameDispatchTable& rkTable);
 void RegisterBattleStateCases(GameDispatchTable& rkTable);
 void RegisterOwnCharCases(GameDispatchTable& rkTable);
 void RegisterBattleHitsCases(GameDispatchTable& rkTable);
+void RegisterChargedCases(GameDispatchTable& rkTable);

@@ -20,15 +20,17 @@
 #include <vector>
 
 #include "client/characters/CharListEntry.h"
+#include "client/characters/CharManager.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameDispatch.h"
-#include "client/characters/CharManager.h"
 #include "client/game/GameFrameWork.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/TradeData.h"
+#include "client/shell/ChargedEffectList.h"
 #include "client/shell/KtNetConnection.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/ui/KtFrameWorkManager.h"
+#include "client/windows/status/StoreSetting.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
@@ -443,6 +445,13 @@ const std::vector<Seed>& Seeds() {
         {"game-9-92-toggle-on.bin", 9, 92, U16(1)},
         {"game-9-93-toggle-off.bin", 9, 93, U16(1)},
         {"game-9-94-projectile.bin", 9, 94, Join({U16(7), U16(1), U16(1), U16(2)})},
+        // The charged-item messages of department 36 (the store slot count once above 20).
+        {"game-36-3-charged-add.bin", 36, 3, Join({U32(9), U16(1), U32(2), U32(3)})},
+        {"game-36-3-short.bin", 36, 3, Join({U32(9), U16(1), U32(2), Bytes(3, 0)}), Reach::DROPPED},
+        {"game-36-4-charged-remove.bin", 36, 4, U32(9)},
+        {"game-36-12-stat-points.bin", 36, 12, Bytes{9}},
+        {"game-36-16-store-slots.bin", 36, 16, Bytes{20}},
+        {"game-36-16-store-slots-above.bin", 36, 16, Bytes{21}},
         // The inline cases.
         {"game-2-18-time-check.bin", 2, 18, Bytes{1, 2, 3}},
         {"game-3-21-select-done.bin", 3, 21, Bytes{1, 2}},
@@ -477,6 +486,8 @@ protected:
         KtSessionInfo::Get().Reset();
         PlayerData::Get().Reset();
         TradeData::Get().Reset();
+        ChargedEffectList::Get().Clear();
+        SetStoreSlotCount(5);
         KtFrameWorkManager::GetInstance().RunCommands();
     }
 
