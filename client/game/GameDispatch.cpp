@@ -79,6 +79,7 @@ const GameDispatchTable& GetGameDispatchTable() {
         RegisterBattleHitsCases(kTable);
         RegisterMapCases(kTable);
         RegisterScenarioCases(kTable);
+        RegisterChargedCases(kTable);
         return kTable;
     }();
     return s_kTable;

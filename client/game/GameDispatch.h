@@ -97,6 +97,7 @@ std::uint32_t DispatchGameMessage(const GameDispatchTable& kTable, GameFrameWork
 //   RegisterBattleHitsCases: department 9's attacks, skills and hits.
 //   RegisterMapCases: department 6's objects leaving, hostility, results and the mover.
 //   RegisterScenarioCases: department 27's scripted scenes.
+//   RegisterChargedCases: department 36's charged items, stat points and store slots.
 void RegisterDispatchCases(GameDispatchTable& rkTable);
 void RegisterConnectionCases(GameDispatchTable& rkTable);
 void RegisterItemCases(GameDispatchTable& rkTable);
@@ -110,3 +111,4 @@ void RegisterOwnCharCases(GameDispatchTable& rkTable);
 void RegisterBattleHitsCases(GameDispatchTable& rkTable);
 void RegisterMapCases(GameDispatchTable& rkTable);
 void RegisterScenarioCases(GameDispatchTable& rkTable);
+void RegisterChargedCases(GameDispatchTable& rkTable);

@@ -2453,6 +2453,19 @@ public:
     static constexpr std::uint32_t kStoneCountSound = 16;
     static constexpr std::uint32_t kStoneUsedSound = 26;
 
+    // ---- Charged-item messages (GameCharged.cpp) ----
+
+    // The handlers of department 36, answering the whole body as consumed.
+    //   OnChargedItemAdd (36/3): the 14-byte record appended to the player's charged list; the
+    //   charged-item window redrawn and shown.
+    //   OnChargedItemRemove (36/4): every record of the key removed; the window redrawn.
+    //   OnChargedFlags (36/12): the invested stat points cleared, the free points the value.
+    //   OnStoreSlotLimit (36/16): the private store's slot count, unless above 20.
+    std::uint32_t OnChargedItemAdd(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnChargedItemRemove(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnChargedFlags(std::uint32_t uiLength, const std::uint8_t* pucBody);
+    std::uint32_t OnStoreSlotLimit(std::uint32_t uiLength, const std::uint8_t* pucBody);
+
     // ---- Title messages (GameTitles.cpp) ----
 
     // The handlers of departments 23 and 24, answering the whole body as consumed.

@@ -26,9 +26,11 @@
 #include "client/game/GameFrameWork.h"
 #include "client/services/DataTableHolders.h"
 #include "client/services/TradeData.h"
+#include "client/shell/ChargedEffectList.h"
 #include "client/shell/KtNetConnection.h"
 #include "client/shell/KtSessionInfo.h"
 #include "client/ui/KtFrameWorkManager.h"
+#include "client/windows/status/StoreSetting.h"
 #include "testkit/BriefRecordBuilders.h"
 #include "testkit/DebugOutputCapture.h"
 #include "testkit/TempFolder.h"
@@ -521,6 +523,13 @@ const std::vector<Seed>& Seeds() {
         {"game-27-16-npc-chat-unterminated.bin", 27, 16, Join({Bytes(17, 'K'), U16(1)})},
         {"game-27-17-message.bin", 27, 17, Field("ScriptMsg 2", 12)},
         {"game-27-17-message-unterminated.bin", 27, 17, Bytes(8, 'K')},
+        // The charged-item messages of department 36 (the store slot count once above 20).
+        {"game-36-3-charged-add.bin", 36, 3, Join({U32(9), U16(1), U32(2), U32(3)})},
+        {"game-36-3-short.bin", 36, 3, Join({U32(9), U16(1), U32(2), Bytes(3, 0)}), Reach::DROPPED},
+        {"game-36-4-charged-remove.bin", 36, 4, U32(9)},
+        {"game-36-12-stat-points.bin", 36, 12, Bytes{9}},
+        {"game-36-16-store-slots.bin", 36, 16, Bytes{20}},
+        {"game-36-16-store-slots-above.bin", 36, 16, Bytes{21}},
         // The inline cases.
         {"game-2-18-time-check.bin", 2, 18, Bytes{1, 2, 3}},
         {"game-3-21-select-done.bin", 3, 21, Bytes{1, 2}},
@@ -555,6 +564,8 @@ protected:
         KtSessionInfo::Get().Reset();
         PlayerData::Get().Reset();
         TradeData::Get().Reset();
+        ChargedEffectList::Get().Clear();
+        SetStoreSlotCount(5);
         KtFrameWorkManager::GetInstance().RunCommands();
     }
 
