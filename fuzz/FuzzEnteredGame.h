@@ -18,6 +18,7 @@
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/EventTreeNode.h"
+#include "client/services/HandleKind.h"
 #include "client/services/Name12.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtGameConnection.h"
@@ -255,6 +256,8 @@ inline void LeaveGameAtExit() {
 //   the socket layer and the connections with their peers, the framework entered.
 inline EnteredGame& TheGame() {
     static EnteredGame* s_pkGame = [] {
+        // The handles' kinds, as the application's construction fills them.
+        InitHandleKinds();
         auto* pkGame = new EnteredGame;
         pkGame->m_pkData = &OpenFuzzGameWorld();
         pkGame->Enter();

@@ -18,6 +18,7 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/DisplayText.h"
 #include "client/services/Fonts.h"
+#include "client/services/HandleKind.h"
 #include "client/services/IconTextures.h"
 #include "client/services/InitTables.h"
 #include "client/services/JoinPath.h"
@@ -154,6 +155,8 @@ NiApplication* KtGameApp::Create() {
 }
 
 KtGameApp::KtGameApp() : NiApplication("ZorvikOnline", 1024, 768, 0, 0, 0) {
+    // The kinds of the objects' handles, before any message arrives.
+    InitHandleKinds();
     m_kToggleTimer.Reset();
     // The launcher's token, and the login server its hand-off names.
     ReadLauncherHandOff();

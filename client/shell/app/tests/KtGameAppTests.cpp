@@ -17,6 +17,7 @@
 #include "client/services/DataTableHolders.h"
 #include "client/services/ExecutablePath.h"
 #include "client/services/Fonts.h"
+#include "client/services/HandleKind.h"
 #include "client/services/JoinPath.h"
 #include "client/services/OptionBlocks.h"
 #include "client/services/OptionSettings.h"
@@ -159,6 +160,12 @@ TEST_F(KtGameAppTest, CreateMakesTheGamesWindowedApplication) {
     EXPECT_FALSE(spApp->GetUseDeviceDialog());
     EXPECT_FALSE(spApp->GetExclusiveMouse());
     EXPECT_TRUE(KtGameApp::ms_pkGameApp->GetUpdateInputSystem());
+    // The handles' kinds are known before any message comes: 9 (low bits 01001) is the
+    // ground item of serial 1.
+    const std::uint16_t usGroundItem = 9;
+    std::uint16_t usSerial = 0;
+    EXPECT_EQ(DecodeHandleKind(&usGroundItem, &usSerial), 1);
+    EXPECT_EQ(usSerial, 1);
     spApp.reset();
     EXPECT_EQ(KtGameApp::ms_pkGameApp, nullptr);
 }
