@@ -9,6 +9,8 @@
 
 #include "client/characters/CharManager.h"
 #include "client/characters/GroundItemManager.h"
+#include "client/characters/Inventory.h"
+#include "client/characters/Item.h"
 #include "client/characters/MainChar.h"
 #include "client/characters/PlayerData.h"
 #include "client/game/GameFrameWork.h"
@@ -31,6 +33,7 @@
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/status/ActionWin.h"
 #include "client/windows/status/CharInfoWin.h"
+#include "client/windows/status/InvWin.h"
 #include "client/windows/status/InventoryWin.h"
 #include "client/world/World.h"
 #include "client/world/headup/HeadUpTextManager.h"
@@ -563,10 +566,92 @@ DriveResult Attack(GameRoadRun& kRun) {
     return {};
 }
 
+// GroundItemPixel
+//   The client-area pixel of the ground item's node; false when it is off the screen.
+bool GroundItemPixel(const GroundItemEntry& kItem, std::int32_t& iX, std::int32_t& iY) {
+    NiCamera* pkCamera = World::GetInstance().GetMainCamera();
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (pkCamera == nullptr || kItem.m_spNode == nullptr ||
+        !pkCamera->WorldPointToScreen(kItem.m_spNode->GetWorldTranslate(), fX, fY) || fX < 0.0f ||
+        fX > 1.0f || fY < 0.0f || fY > 1.0f) {
+        return false;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
+    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
+    return true;
+}
+
+// FirstFreeBagSlot
+//   The first bag slot without an item; Inventory::kBagSlots when the bag is full.
+std::uint32_t FirstFreeBagSlot() {
+    std::uint32_t uiSlot = 0;
+    while (uiSlot < Inventory::kBagSlots && g_kInventory.GetBagItem(uiSlot) != nullptr) {
+        uiSlot++;
+    }
+    return uiSlot;
+}
+
+DriveResult Loot(GameRoadRun& kRun) {
+    RoadDriver& kDriver = kRun.kDriver;
+    GameFrameWork* pkGame = FindGame();
+    if (pkGame == nullptr || g_PKMAINCHAR == nullptr) {
+        return DriveResult::Fail("no game framework or player's character");
+    }
+    if (g_kGroundItems.GetEntries().empty()) {
+        return DriveResult::Fail("nothing lies on the ground");
+    }
+    const GroundItemEntry* pkItem = g_kGroundItems.GetEntries().front().get();
+    const std::uint16_t usHandle = pkItem->m_usHandle;
+    const std::uint16_t usItemId = pkItem->m_usItemId;
+    const std::uint32_t uiSlot = FirstFreeBagSlot();
+    if (uiSlot == Inventory::kBagSlots) {
+        return DriveResult::Fail("the bag is full");
+    }
+    // A click on it: the player walks up to it, a second click picks it up (12/9); the server
+    // answers 833, the cell change into the first free bag slot and 6/5 for the ground item.
+    const std::string kPickLine = "zone0 < 12/9 2";
+    for (int iClick = 0; iClick < 2 && kRun.kServer.CountLines(kPickLine) == 0; iClick++) {
+        std::int32_t iX = 0;
+        std::int32_t iY = 0;
+        if (g_kGroundItems.FindByHandle(usHandle) != pkItem || !GroundItemPixel(*pkItem, iX, iY)) {
+            return DriveResult::Fail("the ground item is not on the screen");
+        }
+        kDriver.ClickAt(iX, iY);
+        kDriver.RunUntil(
+            [&] { return kRun.kServer.CountLines(kPickLine) > 0 || !g_PKMAINCHAR->IsMoving(); },
+            15);
+        kDriver.RunUntil(
+            [&] { return kRun.kServer.CountLines(kPickLine) > 0 || !g_PKMAINCHAR->IsMoving(); },
+            600);
+        kDriver.RunFrames(2);
+    }
+    DriveResult kStep = WaitForLines(kRun, {kPickLine.c_str(), "zone0 > 12/9 10", "zone0 > 6/5 2"});
+    if (!kStep) {
+        return kStep;
+    }
+    if (!kDriver.RunUntil([&] { return g_kGroundItems.FindByHandle(usHandle) == nullptr; }, 60)) {
+        return DriveResult::Fail("the picked-up item still lies on the ground");
+    }
+    const Item* pkCarried = g_kInventory.GetBagItem(uiSlot);
+    if (pkCarried == nullptr || pkCarried->GetItemId() != usItemId) {
+        return DriveResult::Fail("the item is not in bag slot " + std::to_string(uiSlot));
+    }
+    InventoryWin* pkInventory = pkGame->GetInventoryWindow();
+    const InvWin* pkButton = pkInventory != nullptr ? pkInventory->GetSlotButton(uiSlot) : nullptr;
+    if (pkButton == nullptr || pkButton->GetItem() != pkCarried) {
+        return DriveResult::Fail("the inventory window does not show the item");
+    }
+    kDriver.RunFrames(5);
+    kRun.kNote = "item " + std::to_string(usItemId) + " in bag slot " + std::to_string(uiSlot);
+    return {};
+}
+
 constexpr GameRoadStep kSteps[] = {
     {"enter", &Enter}, {"stamps", &Stamps},      {"stand", &Stand}, {"return", &Return},
     {"walk", &Walk},   {"drop-zone", &DropZone}, {"keys", &Keys},   {"select", &Select},
-    {"chat", &Chat},   {"attack", &Attack},
+    {"chat", &Chat},   {"attack", &Attack},      {"loot", &Loot},
 };
 
 // The reason's first line; a driver's reason may carry the server's log after it.

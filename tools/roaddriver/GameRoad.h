@@ -25,6 +25,10 @@
 //              once (9/1, answered by 9/2) and again: the player runs up and attacks (9/43),
 //              the server's hits kill it, the client shows its death, 9/74 and 7/10 came;
 //              the number of hits is added to the line
+//   loot       the first ground item clicked (the player walks up to it) and clicked again:
+//              12/9 out, the server's 12/9 and 6/5 in; the item in the first free bag slot
+//              and on its inventory button, the ground item gone; the slot is added to the
+//              line
 //   drop-zone  the zone server drops the connection: the loss box shows the zone's text, and
 //              its OK logs out of every server and asks for the quit with exit code 0
 // A step is one row of the step table: a new step is a new function and a new row.

@@ -22,6 +22,8 @@ constexpr std::uint16_t kMapReadyCommand = 3;
 constexpr std::uint8_t kBattleDepartment = 9;
 constexpr std::uint16_t kTargetSelectCommand = 1;
 constexpr std::uint16_t kAttackCommand = 43;
+constexpr std::uint8_t kItemDepartment = 12;
+constexpr std::uint16_t kPickUpCommand = 9;
 constexpr std::uint16_t kChatCommand = 1;
 // The world manager's whisper: the receiver's name, a length byte, then the text.
 constexpr std::uint16_t kWhisperCommand = 12;
@@ -213,10 +215,27 @@ bool HandleWorldManager(RoadRun& kRun, TestServerContext& kContext, std::uint8_t
     return bTaken;
 }
 
+// BagSlotsUsed
+//   The bag slots the playing character's items of the data file hold.
+std::vector<std::uint16_t> BagSlotsUsed(const RoadAccount& kAccount) {
+    std::vector<std::uint16_t> kSlots;
+    for (const RoadCharacter& kCharacter : kAccount.characters) {
+        if (static_cast<int>(kCharacter.slot) != kAccount.selectedSlot) {
+            continue;
+        }
+        for (const RoadItem& kItem : kCharacter.items) {
+            if (kItem.key >> 10 == kBagListType) {
+                kSlots.push_back(static_cast<std::uint16_t>(kItem.key & 0x3FF));
+            }
+        }
+    }
+    return kSlots;
+}
+
 // AnswerFight
 //   The monsters' briefs on the map-ready request (6/3), the target's information on a select
 //   (9/1) and the whole fight on an attack (9/43): its swings, hits, death and drop, each hit
-//   noted in the log.
+//   noted in the log; the pick-up of a drop (12/9), noted too.
 void AnswerFight(TestServerContext& kContext, ZoneConnectionState& kZone, std::uint8_t ucDepartment,
                  std::uint16_t usCommand, std::span<const std::uint8_t> kBody,
                  std::vector<ServerReply>& rkReplies) {
@@ -231,6 +250,12 @@ void AnswerFight(TestServerContext& kContext, ZoneConnectionState& kZone, std::u
         kAnswers =
             AnswerAttackStart(kMonsters, kZone.kFight, kZone.kAccount.characterHandle, kNotes);
         for (const std::string& kNote : kNotes) {
+            kContext.Note(kNote);
+        }
+    } else if (ucDepartment == kItemDepartment && usCommand == kPickUpCommand) {
+        std::string kNote;
+        kAnswers = AnswerPickUp(kZone.kFight, BagSlotsUsed(kZone.kAccount), kBody, kNote);
+        if (!kNote.empty()) {
             kContext.Note(kNote);
         }
     }

@@ -374,15 +374,19 @@ bool TestAccounts::ParseMonster(const std::vector<std::string_view>& kWords, std
     unsigned long aulValues[7] = {};
     constexpr unsigned long aulMost[7] = {0xFFFE,     0xFFFF,     0xFFFFFFFF, 0xFFFFFFFF,
                                           0xFFFFFFFF, 0xFFFFFFFF, 0xFFFF};
-    bool bRead = kWords.size() == 8;
+    TestMonster kMonster;
+    bool bRead = kWords.size() == 8 || kWords.size() == 9;
     for (std::size_t i = 0; bRead && i < 7; i++) {
         bRead = ReadNumber(kWords[i + 1], aulMost[i], aulValues[i]);
     }
+    if (bRead && kWords.size() == 9) {
+        bRead = ReadHexBytes(kWords[8], MAX_ITEM_DATA, kMonster.kDropData);
+    }
     if (!bRead || aulValues[4] == 0 || aulValues[5] == 0) {
-        kReason = "monster needs a handle, a MobInfo id, x, y, HP and damage above 0 and a drop";
+        kReason = "monster needs a handle, a MobInfo id, x, y, HP and damage above 0, a drop and "
+                  "maybe the drop's data as hex bytes";
         return false;
     }
-    TestMonster kMonster;
     kMonster.usHandle = static_cast<std::uint16_t>(aulValues[0]);
     kMonster.usMobId = static_cast<std::uint16_t>(aulValues[1]);
     kMonster.uiX = static_cast<std::uint32_t>(aulValues[2]);

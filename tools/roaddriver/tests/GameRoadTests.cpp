@@ -17,8 +17,9 @@ TEST(GameRoadTest, TheStepTableNamesEachStepOnceAndTheUsageListsThem) {
         EXPECT_EQ(FindGameRoadStep(kStep.pcName), &kStep);
         EXPECT_NE(kUsage.find(std::string(" ") + kStep.pcName), std::string::npos) << kUsage;
     }
-    EXPECT_EQ(kNames, (std::set<std::string>{"enter", "stamps", "stand", "return", "walk",
-                                             "drop-zone", "keys", "select", "chat", "attack"}));
+    EXPECT_EQ(kNames,
+              (std::set<std::string>{"enter", "stamps", "stand", "return", "walk", "drop-zone",
+                                     "keys", "select", "chat", "attack", "loot"}));
     EXPECT_EQ(FindGameRoadStep("Enter"), nullptr);
     EXPECT_EQ(FindGameRoadStep(""), nullptr);
     EXPECT_EQ(kUsage.rfind("usage: game_road DATA ACCOUNTS STEP...", 0), 0u);

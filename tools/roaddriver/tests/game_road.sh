@@ -3,8 +3,8 @@
 # tests' sandbox writes it) and the test server's accounts file with every step: each step's
 # line in order and exit 0, the picture as a PNG and the server's log with the probe's round
 # trip, the arrival's requests, the return's uploads, the walk's requests and answers, the
-# window keys' and Escape's requests, the chat line, the fight with the test monster and the
-# drop; the way back to character selection by its
+# window keys' and Escape's requests, the chat line, the fight with the test monster, the
+# pick-up of its drop and the zone's drop; the way back to character selection by its
 # message; a failing step; then an unknown step and too few arguments: the usage,
 # exit 2, nothing run. Arguments: the program, the sample data writer and the accounts file.
 set -uo pipefail
@@ -17,11 +17,11 @@ trap 'rm -rf "$work"' EXIT
 "$writer" "$work/data" 4 >/dev/null || { echo "sample data not written"; exit 1; }
 
 result=0
-"$program" "$work/data" "$accounts" enter stamps stand return walk keys chat attack drop-zone \
+"$program" "$work/data" "$accounts" enter stamps stand return walk keys chat attack loot drop-zone \
   --shot "$work/shot.png" \
   --server-log "$work/server.log" >"$work/out.txt" 2>"$work/err.txt"
 status=$?
-expected=$'step enter ok\nstep stamps ok\nstep stand ok\nstep return ok\nstep walk ok: ended at X, Y\nstep keys ok\nstep chat ok\nstep attack ok: 3 hits, monster 8001 died\nstep drop-zone ok'
+expected=$'step enter ok\nstep stamps ok\nstep stand ok\nstep return ok\nstep walk ok: ended at X, Y\nstep keys ok\nstep chat ok\nstep attack ok: 3 hits, monster 8002 died\nstep loot ok: item 5001 in bag slot 3\nstep drop-zone ok'
 if [[ $status -ne 0 ]]; then
   echo "game_road: exit $status, expected 0"; result=1
 fi
@@ -39,8 +39,9 @@ for line in "zone0 > 2/19 116" "zone0 < 2/19 116" "worldmgr > 2/19 116" "worldmg
             "worldmgr < 28/17 24" "worldmgr < 28/21 392" "worldmgr < 28/22 308" \
             "worldmgr < 28/20 64" "zone0 < 8/25 16" "zone0 > 8/105 21" "zone0 < 8/18 8" \
             "zone0 > 8/27 8" "zone0 < 9/1 2" "zone0 < 9/8 0" "zone0 chat Well met, traveller!" \
-            "zone0 > 9/2 22" "zone0 < 9/43 0" "zone0 monster 8001 hit 10, 0 left; dies" \
-            "zone0 > 9/74 4" "zone0 > 7/10 15" "zone0 closed: dropped on demand"; do
+            "zone0 > 9/2 22" "zone0 < 9/43 0" "zone0 monster 8002 hit 10, 0 left; dies" \
+            "zone0 > 9/74 4" "zone0 > 7/10 15" "zone0 < 12/9 2" "zone0 > 12/9 10" \
+            "zone0 > 12/0 7" "zone0 > 6/5 2" "zone0 closed: dropped on demand"; do
   if ! grep -qxF -e "$line" "$work/server.log" 2>/dev/null; then
     echo "the server log lacks \"$line\""; result=1
   fi
@@ -53,13 +54,17 @@ if [[ $result -ne 0 ]]; then
   echo "--- server log"; cat "$work/server.log" 2>/dev/null
 fi
 
-# Message 240 leaves the world: 6/28 on the zone, 3/31 on the world manager, whose character
-# list brings the client back to character selection.
-"$program" "$work/data" "$accounts" enter select --server-log "$work/select.log" \
-  >"$work/out.txt" 2>"$work/err.txt"
+# The whole road: in, standing, a walk, a chat line, the monster fought and its drop picked
+# up; then message 240 leaves the world: 6/28 on the zone, 3/31 on the world manager, whose
+# character list brings the client back to character selection.
+"$program" "$work/data" "$accounts" enter stand walk chat attack loot select \
+  --server-log "$work/select.log" >"$work/out.txt" 2>"$work/err.txt"
 status=$?
-if [[ $status -ne 0 || "$(cat "$work/out.txt")" != $'step enter ok\nstep select ok' ]]; then
-  echo "game_road enter select: exit $status, printed:"; cat "$work/out.txt"
+road=$'step enter ok\nstep stand ok\nstep walk ok: ended at X, Y\nstep chat ok\nstep attack ok: 3 hits, monster 8002 died\nstep loot ok: item 5001 in bag slot 3\nstep select ok'
+if [[ $status -ne 0 || \
+      "$(sed -E 's/ended at -?[0-9]+\.[0-9], -?[0-9]+\.[0-9]$/ended at X, Y/' "$work/out.txt")" != \
+      "$road" ]]; then
+  echo "game_road's whole road: exit $status, printed:"; cat "$work/out.txt"
   tail -20 "$work/err.txt"; result=1
 fi
 for line in "zone0 < 6/28 0" "worldmgr < 3/31 1"; do

@@ -14,6 +14,10 @@ constexpr MessageId kTargetInfo{9, 2};
 constexpr MessageId kSwingStart{9, 71};
 constexpr MessageId kAttackHit{9, 72};
 constexpr MessageId kDeath{9, 74};
+constexpr MessageId kPickUp{12, 9};
+constexpr MessageId kCellChange{12, 0};
+constexpr MessageId kObjectGone{6, 5};
+constexpr std::size_t kPickUpAnswerSize = 10;
 constexpr std::uint8_t kModeAlive = 0;
 constexpr std::uint8_t kModeDead = 3;
 constexpr std::size_t kTargetInfoSize = 22;
@@ -131,8 +135,10 @@ std::vector<ServerReply> AnswerAttack(const std::vector<TestMonster>& kMonsters,
     LittleEndian::StoreU16(kDeathBody.data() + 2, usPlayer);
     kReplies.push_back(MakeReply(kDeath, std::move(kDeathBody)));
 
+    const auto usDrop = static_cast<std::uint16_t>(kDropHandleBase + kDropHandleStep * uiAt);
+    kFight.kGround.push_back({usDrop, kMonster.usDropItem, kMonster.kDropData});
     std::vector<std::uint8_t> kDropBody(kDropSize, 0);
-    LittleEndian::StoreU16(kDropBody.data(), static_cast<std::uint16_t>(kDropHandleBase + uiAt));
+    LittleEndian::StoreU16(kDropBody.data(), usDrop);
     LittleEndian::StoreU16(kDropBody.data() + 2, kMonster.usDropItem);
     LittleEndian::StoreU32(kDropBody.data() + 4, kMonster.uiX);
     LittleEndian::StoreU32(kDropBody.data() + 8, kMonster.uiY);
@@ -158,6 +164,53 @@ std::vector<ServerReply> AnswerAttackStart(const std::vector<TestMonster>& kMons
         }
     }
     return kAll;
+}
+
+std::vector<ServerReply> AnswerPickUp(MonsterFight& kFight, std::span<const std::uint16_t> kBagUsed,
+                                      std::span<const std::uint8_t> kBody, std::string& kNote) {
+    if (kBody.size() != 2) {
+        return {};
+    }
+    const std::uint16_t usHandle = LittleEndian::LoadU16(kBody.data());
+    const auto it =
+        std::find_if(kFight.kGround.begin(), kFight.kGround.end(),
+                     [&](const GroundDrop& kDrop) { return kDrop.usHandle == usHandle; });
+    std::vector<std::uint8_t> kAnswer(kPickUpAnswerSize, 0);
+    LittleEndian::StoreU16(kAnswer.data() + 8, usHandle);
+    if (it == kFight.kGround.end()) {
+        LittleEndian::StoreU16(kAnswer.data() + 6, kPickUpGoneCode);
+        kNote = "pick-up of " + std::to_string(usHandle) + ": on no ground";
+        return {MakeReply(kPickUp, std::move(kAnswer))};
+    }
+    const auto kTaken = [&](std::uint16_t usSlot) {
+        return std::find(kBagUsed.begin(), kBagUsed.end(), usSlot) != kBagUsed.end() ||
+               std::find(kFight.kTakenBagSlots.begin(), kFight.kTakenBagSlots.end(), usSlot) !=
+                   kFight.kTakenBagSlots.end();
+    };
+    std::uint16_t usSlot = 0;
+    while (usSlot < kBagSlotCount && kTaken(usSlot)) {
+        usSlot++;
+    }
+    if (usSlot == kBagSlotCount) {
+        kNote = "pick-up of " + std::to_string(usHandle) + ": the bag is full";
+        return {};
+    }
+    kFight.kTakenBagSlots.push_back(usSlot);
+    const GroundDrop kDrop = *it;
+    kFight.kGround.erase(it);
+    LittleEndian::StoreU16(kAnswer.data(), kDrop.usItemId);
+    LittleEndian::StoreU16(kAnswer.data() + 6, kPickedUpCode);
+    const auto usLocation = static_cast<std::uint16_t>(kBagListType << 10 | usSlot);
+    std::vector<std::uint8_t> kCell(6, 0);
+    LittleEndian::StoreU16(kCell.data(), usLocation);
+    LittleEndian::StoreU16(kCell.data() + 2, usLocation);
+    LittleEndian::StoreU16(kCell.data() + 4, kDrop.usItemId);
+    kCell.insert(kCell.end(), kDrop.kData.begin(), kDrop.kData.end());
+    std::vector<std::uint8_t> kGone(2, 0);
+    LittleEndian::StoreU16(kGone.data(), usHandle);
+    kNote = "picked up " + std::to_string(usHandle) + " into bag slot " + std::to_string(usSlot);
+    return {MakeReply(kPickUp, std::move(kAnswer)), MakeReply(kCellChange, std::move(kCell)),
+            MakeReply(kObjectGone, std::move(kGone))};
 }
 
 bool IsChaseMove(const std::vector<TestMonster>& kMonsters, const MonsterFight& kFight,

@@ -16,6 +16,8 @@
 //                             takes the last HP is followed by 9/74 (u16 dead, u16 killer) and
 //                             7/10, the drop (u16 ground-item handle, u16 item id, u32 x,
 //                             u32 y, u16 the monster it waits for, u8 0)
+//   12/9 pick up (u16)     -> for a drop on the ground: 12/9 833, 12/0 into the first free
+//                             bag slot and 6/5, the object gone (AnswerPickUp)
 // A dead monster, or a target that is no monster of the data file, gets no answer.
 // The player's run or walk toward its living target is its chase to attack: the zone leaves it
 // to the client (no move answer), which attacks once it arrives.
@@ -36,6 +38,15 @@ struct TestMonster {
     std::uint32_t uiHP = 0;
     std::uint32_t uiDamage = 0; // what each of the player's hits takes
     std::uint16_t usDropItem = 0;
+    // The drop's class data as a bag's cell change carries it after the id.
+    std::vector<std::uint8_t> kDropData{1};
+};
+
+// A drop of the fight lying on the ground.
+struct GroundDrop {
+    std::uint16_t usHandle = 0;
+    std::uint16_t usItemId = 0;
+    std::vector<std::uint8_t> kData;
 };
 
 // The fight of one zone connection: the monsters' HP left, the player's target.
@@ -46,6 +57,8 @@ struct MonsterFight {
     std::uint16_t usTarget = kNoTarget;
     std::uint16_t usHPSequence = 0;
     std::uint8_t ucSwingIndex = 0;
+    std::vector<GroundDrop> kGround;           // the drops not picked up yet
+    std::vector<std::uint16_t> kTakenBagSlots; // the bag slots the pick-ups filled
 };
 
 // The fixed values of the answers.
@@ -57,8 +70,16 @@ inline constexpr std::uint8_t kSwingHitKey = 1;
 // How near its target a move's destination lies to be the chase of an attack (the client
 // stops its attack range, at most 40, short of the target).
 inline constexpr float kChaseReach = 50.0f;
-// The ground-item handle of a monster's drop: this base plus the monster's order.
-inline constexpr std::uint16_t kDropHandleBase = 9000;
+// The ground-item handle of a monster's drop: this base plus eight times the monster's order
+// (the low bits 001 make it a ground item's handle).
+inline constexpr std::uint16_t kDropHandleBase = 9001;
+inline constexpr std::uint16_t kDropHandleStep = 8;
+// The bag's slots, its list type in an item location (type << 10 | slot), and the pick-up's
+// result codes.
+inline constexpr std::uint16_t kBagSlotCount = 144;
+inline constexpr std::uint16_t kBagListType = 9;
+inline constexpr std::uint16_t kPickedUpCode = 833;
+inline constexpr std::uint16_t kPickUpGoneCode = 843;
 
 // AnswerMapReady
 //   7/8 of every monster (alive or dead as the fight left it).
@@ -97,3 +118,14 @@ std::vector<ServerReply> AnswerAttack(const std::vector<TestMonster>& kMonsters,
 bool IsChaseMove(const std::vector<TestMonster>& kMonsters, const MonsterFight& kFight,
                  std::uint8_t ucDepartment, std::uint16_t usCommand,
                  std::span<const std::uint8_t> kBody);
+
+// AnswerPickUp
+//   The answer to 12/9 (its u16 ground-item handle) by the player whose bag holds the items of
+//   the slots kBagUsed: for a drop of the fight on the ground, 12/9 (u16 item id, u32 amount
+//   0, u16 kPickedUpCode, u16 handle), 12/0, its cell change into the first free bag slot (u16
+//   source and u16 target both that slot's location, the item: u16 id and the drop's data)
+//   and 6/5 (u16 handle), the drop off the ground and the slot taken; kNote gets "picked up
+//   HANDLE into bag slot N". For a handle on no ground 12/9 with kPickUpGoneCode; with the bag
+//   full nothing (kNote says so); for a body of another size nothing.
+std::vector<ServerReply> AnswerPickUp(MonsterFight& kFight, std::span<const std::uint16_t> kBagUsed,
+                                      std::span<const std::uint8_t> kBody, std::string& kNote);

@@ -483,7 +483,7 @@ ClientMessage ReceiveOf(TestClient& kClient, std::uint8_t ucDepartment) {
     return kMessage;
 }
 
-TEST_F(RoadTest, InTheGameTheMonsterComesWithTheMapAndDiesOfThePlayersAttacks) {
+TEST_F(RoadTest, InTheGameTheMonsterComesWithTheMapDiesOfThePlayersAttackAndItsDropIsPickedUp) {
     ASSERT_TRUE(StartRoad());
     TestClient kLogin;
     TestClient kWorld;
@@ -530,6 +530,28 @@ TEST_F(RoadTest, InTheGameTheMonsterComesWithTheMapAndDiesOfThePlayersAttacks) {
     EXPECT_EQ(U16At(kDrop.kBody, 2), 5001);
     EXPECT_TRUE(m_kServer.WaitForLine("zone0 monster 8001 hit 25, 0 left; dies"));
     EXPECT_EQ(m_kServer.CountLines("zone0 monster 8001 hit 25, 25 left"), 1);
+
+    // The drop picked up: 833, the cell change into a bag slot, the ground item gone; again:
+    // 843.
+    const std::uint16_t usDrop = U16At(kDrop.kBody, 0);
+    Bytes kPick(2);
+    LittleEndian::StoreU16(kPick.data(), usDrop);
+    kZone.Send(12, 9, kPick);
+    const ClientMessage kPicked = ReceiveOf(kZone, 12);
+    ASSERT_EQ(Id(kPicked), "12/9");
+    EXPECT_EQ(U16At(kPicked.kBody, 0), 5001);
+    EXPECT_EQ(U16At(kPicked.kBody, 6), kPickedUpCode);
+    const ClientMessage kCell = ReceiveOf(kZone, 12);
+    ASSERT_EQ(Id(kCell), "12/0");
+    EXPECT_EQ(U16At(kCell.kBody, 2) >> 10, kBagListType);
+    EXPECT_EQ(U16At(kCell.kBody, 4), 5001);
+    const ClientMessage kGone = ReceiveOf(kZone, 6);
+    ASSERT_EQ(Id(kGone), "6/5");
+    EXPECT_EQ(U16At(kGone.kBody, 0), usDrop);
+    kZone.Send(12, 9, kPick);
+    const ClientMessage kAgain = ReceiveOf(kZone, 12);
+    ASSERT_EQ(Id(kAgain), "12/9");
+    EXPECT_EQ(U16At(kAgain.kBody, 6), kPickUpGoneCode);
 }
 
 // ReceiveAct

@@ -131,8 +131,8 @@ TEST(TestAccountsTest, AnAdministratorMarkBelongsToTheLastAccount) {
 TEST(TestAccountsTest, MonsterLinesGiveTheZonesMonsters) {
     TestAccounts kAccounts;
     std::string kError;
-    ASSERT_TRUE(
-        kAccounts.Parse("monster 8001 1 130 30 60 25 5001\nmonster 8002 2 0 0 1 1 0\n", kError))
+    ASSERT_TRUE(kAccounts.Parse("monster 8001 1 130 30 60 25 5001\nmonster 8002 2 0 0 1 1 0 0a0b\n",
+                                kError))
         << kError;
     ASSERT_EQ(kAccounts.GetMonsters().size(), 2u);
     const TestMonster& kWolf = kAccounts.GetMonsters()[0];
@@ -143,6 +143,8 @@ TEST(TestAccountsTest, MonsterLinesGiveTheZonesMonsters) {
     EXPECT_EQ(kWolf.uiHP, 60u);
     EXPECT_EQ(kWolf.uiDamage, 25u);
     EXPECT_EQ(kWolf.usDropItem, 5001);
+    EXPECT_EQ(kWolf.kDropData, (std::vector<std::uint8_t>{1})) << "the drop's data left out";
+    EXPECT_EQ(kAccounts.GetMonsters()[1].kDropData, (std::vector<std::uint8_t>{0x0A, 0x0B}));
     const char* apcBad[] = {
         "monster 8001 1 130 30 60 25\n",                                // no drop
         "monster 8001 1 130 30 0 25 5001\n",                            // no HP
@@ -150,6 +152,8 @@ TEST(TestAccountsTest, MonsterLinesGiveTheZonesMonsters) {
         "monster 65535 1 130 30 60 25 5001\n",                          // the handle of none
         "monster 8001 1 130 30 60 25 5001\nmonster 8001 1 0 0 1 1 0\n", // a handle twice
         "monster 8001 x 130 30 60 25 5001\n",
+        "monster 8001 1 130 30 60 25 5001 0g\n",    // data that is no hex
+        "monster 8001 1 130 30 60 25 5001 01 02\n", // a word too many
     };
     for (const char* pcText : apcBad) {
         TestAccounts kOther;

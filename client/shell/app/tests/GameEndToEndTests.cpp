@@ -595,7 +595,7 @@ TEST_F(GameEndToEndTest, TheTestMonsterIsTargetedAttackedAndKilledAndDropsItsIte
     Char* pkMonster = nullptr;
     ASSERT_TRUE(RunUntil([&] { return (pkMonster = FirstLivingMonster()) != nullptr; }));
     const std::uint16_t usMonster = pkMonster->GetHandle();
-    EXPECT_EQ(usMonster, 8001);
+    EXPECT_EQ(usMonster, 8002);
     EXPECT_NE(pkMonster->GetMobInfoRow(), nullptr) << "a monster of the MobInfo table";
     const DriveResult kNear = WalkNearToSee(Driver(), *pkMonster);
     ASSERT_TRUE(kNear) << kNear.kReason;

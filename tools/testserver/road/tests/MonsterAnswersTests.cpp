@@ -187,6 +187,64 @@ TEST(MonsterAnswersTest, AnAttacksStartBringsTheWholeFightASwingApart) {
     EXPECT_TRUE(kNotes.empty());
 }
 
+// A drop on the ground is picked up into the first bag slot neither the character's items nor
+// an earlier pick-up hold, and leaves the ground; a handle on no ground is answered as gone; a
+// full bag answers nothing.
+TEST(MonsterAnswersTest, APickedUpDropGoesIntoTheFirstFreeBagSlotAndLeavesTheGround) {
+    std::vector<TestMonster> kMonsters = Monsters();
+    kMonsters[0].kDropData = {7};
+    kMonsters[1].usDropItem = 5002;
+    MonsterFight kFight;
+    std::string kNote;
+    for (const std::uint16_t usTarget : {std::uint16_t{8001}, std::uint16_t{8002}}) {
+        ASSERT_FALSE(AnswerTargetSelect(kMonsters, kFight, HandleBody(usTarget)).empty());
+        std::vector<std::string> kNotes;
+        ASSERT_FALSE(AnswerAttackStart(kMonsters, kFight, kPlayer, kNotes).empty());
+    }
+    ASSERT_EQ(kFight.kGround.size(), 2u);
+    EXPECT_EQ(kFight.kGround[0].usHandle, kDropHandleBase);
+    EXPECT_EQ(kFight.kGround[1].usHandle, kDropHandleBase + kDropHandleStep);
+    const std::uint16_t auiUsed[] = {0, 1, 3};
+
+    std::vector<ServerReply> kReplies =
+        AnswerPickUp(kFight, auiUsed, HandleBody(kDropHandleBase), kNote);
+    ASSERT_EQ(Ids(kReplies), "12/9 12/0 6/5");
+    EXPECT_EQ(kReplies[0].body, (Bytes{0x89, 0x13, 0, 0, 0, 0, 0x41, 0x03, 0x29, 0x23}))
+        << "item 5001, amount 0, 833, handle 9001";
+    const std::uint16_t usSlot2 = 9 << 10 | 2;
+    EXPECT_EQ(kReplies[1].body,
+              (Bytes{static_cast<std::uint8_t>(usSlot2), static_cast<std::uint8_t>(usSlot2 >> 8),
+                     static_cast<std::uint8_t>(usSlot2), static_cast<std::uint8_t>(usSlot2 >> 8),
+                     0x89, 0x13, 7}));
+    EXPECT_EQ(kReplies[2].body, HandleBody(kDropHandleBase));
+    EXPECT_EQ(kNote, "picked up 9001 into bag slot 2");
+    ASSERT_EQ(kFight.kGround.size(), 1u);
+
+    // The next one skips the slot the first filled.
+    kReplies = AnswerPickUp(kFight, auiUsed, HandleBody(kDropHandleBase + kDropHandleStep), kNote);
+    ASSERT_EQ(Ids(kReplies), "12/9 12/0 6/5");
+    EXPECT_EQ(LittleEndian::LoadU16(kReplies[1].body.data() + 2), 9 << 10 | 4);
+    EXPECT_EQ(LittleEndian::LoadU16(kReplies[1].body.data() + 4), 5002);
+    EXPECT_TRUE(kFight.kGround.empty());
+
+    // Picked up already: gone.
+    kReplies = AnswerPickUp(kFight, auiUsed, HandleBody(kDropHandleBase), kNote);
+    ASSERT_EQ(Ids(kReplies), "12/9");
+    EXPECT_EQ(LittleEndian::LoadU16(kReplies[0].body.data() + 6), kPickUpGoneCode);
+    EXPECT_EQ(LittleEndian::LoadU16(kReplies[0].body.data() + 8), kDropHandleBase);
+    EXPECT_TRUE(AnswerPickUp(kFight, auiUsed, Bytes(3, 0), kNote).empty()) << "a body of 3";
+
+    // A full bag takes nothing and the drop stays.
+    kFight.kGround.push_back({kDropHandleBase, 5001, {1}});
+    std::vector<std::uint16_t> kFull;
+    for (std::uint16_t us = 0; us < kBagSlotCount; us++) {
+        kFull.push_back(us);
+    }
+    EXPECT_TRUE(AnswerPickUp(kFight, kFull, HandleBody(kDropHandleBase), kNote).empty());
+    EXPECT_EQ(kNote, "pick-up of 9001: the bag is full");
+    EXPECT_EQ(kFight.kGround.size(), 1u);
+}
+
 // A run or walk whose destination lies near the living target is the chase of an attack;
 // any other move, request or body, and every move once the target is dead, is not.
 TEST(MonsterAnswersTest, OnlyAMoveTowardTheLivingTargetIsAChase) {
