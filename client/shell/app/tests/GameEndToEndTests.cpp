@@ -220,44 +220,6 @@ TEST_F(GameEndToEndTest, AZoneDropShowsTheLossBoxWhoseOkLogsOutAndQuits) {
 // The loading picture's steps of one entry, in order.
 const std::vector<std::int32_t> kEntrySteps = {0, 12, 30, 37, 48, 60, 70, 95, 100};
 
-// BackBuffer
-//   The last drawn frame's pixels.
-bool BackBuffer(d3d9test::RgbaImage& kImage) {
-    auto* pkRenderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer());
-    if (pkRenderer == nullptr) {
-        return false;
-    }
-    NiDX92DBufferData* pkData = NiDX92DBufferData::FromBuffer(pkRenderer->GetDefaultBackBuffer());
-    return pkData != nullptr &&
-           d3d9test::ReadTarget(pkRenderer->GetD3DDevice(), pkData->GetSurface(), kImage);
-}
-
-// The part of the 1024 x 768 frame around the standing player: left, top, width, height.
-struct Area {
-    UINT m_uiLeft;
-    UINT m_uiTop;
-    UINT m_uiWidth;
-    UINT m_uiHeight;
-};
-constexpr Area kPlayerArea = {400, 272, 240, 208};
-
-// Crop
-//   The area of the image (inside it).
-d3d9test::RgbaImage Crop(const d3d9test::RgbaImage& kImage, const Area& kArea) {
-    d3d9test::RgbaImage kOut;
-    if (kArea.m_uiLeft + kArea.m_uiWidth > kImage.Width ||
-        kArea.m_uiTop + kArea.m_uiHeight > kImage.Height) {
-        return kOut;
-    }
-    kOut.Width = kArea.m_uiWidth;
-    kOut.Height = kArea.m_uiHeight;
-    for (UINT y = 0; y < kArea.m_uiHeight; y++) {
-        const std::uint8_t* pucRow = kImage.At(kArea.m_uiLeft, kArea.m_uiTop + y);
-        kOut.Pixels.insert(kOut.Pixels.end(), pucRow, pucRow + 4 * kArea.m_uiWidth);
-    }
-    return kOut;
-}
-
 // LayoutFileExists
 //   Whether the player's layout file is in the client's data folder.
 bool LayoutFileExists() {
@@ -297,7 +259,7 @@ TEST_F(GameEndToEndTest, TheArrivalDrawsEachStepSendsItsFirstRequestsAndStandsTh
     RunUntil([] { return false; }, 30);
     EXPECT_EQ(RefusedLines(), "");
     d3d9test::RgbaImage kImage;
-    ASSERT_TRUE(BackBuffer(kImage));
+    ASSERT_TRUE(ReadBackBuffer(kImage));
     // The player with its name plate and the ground around it. The lit terrain's colours come
     // from float lighting, which the optimised build rounds otherwise than the unoptimised one:
     // up to 4 of 255 apart. (The far map objects are left out: how many frames the login took
@@ -426,12 +388,12 @@ TEST_F(GameEndToEndTest, TheWindowKeysF1AndEscapeActAndMessage240LeavesForCharac
         ASSERT_NE(kWindow.m_pkWin, nullptr);
         ASSERT_FALSE(kWindow.m_pkWin->IsShow());
         d3d9test::RgbaImage kHidden;
-        ASSERT_TRUE(BackBuffer(kHidden));
+        ASSERT_TRUE(ReadBackBuffer(kHidden));
         PressKey(kWindow.m_ucKey);
         RunUntil([] { return false; }, 2);
         EXPECT_TRUE(kWindow.m_pkWin->IsShow());
         d3d9test::RgbaImage kShown;
-        ASSERT_TRUE(BackBuffer(kShown));
+        ASSERT_TRUE(ReadBackBuffer(kShown));
         EXPECT_TRUE(Changed(kHidden, kShown, *kWindow.m_pkWin)) << "the window was drawn";
         PressKey(kWindow.m_ucKey);
         RunUntil([] { return false; }, 2);
@@ -515,7 +477,7 @@ TEST_F(GameEndToEndTest, AChatLineComesBackWithItsBalloonAndWhispersGoBothWays) 
     const std::string kName = g_PKMAINCHAR->GetName();
     RunUntil([] { return false; }, 3);
     d3d9test::RgbaImage kBefore;
-    ASSERT_TRUE(BackBuffer(kBefore));
+    ASSERT_TRUE(ReadBackBuffer(kBefore));
 
     // The line goes out as 8/1; the server's 8/2 brings it back as the player's own chat line
     // with its balloon over the player, which the next frame draws.
@@ -531,7 +493,7 @@ TEST_F(GameEndToEndTest, AChatLineComesBackWithItsBalloonAndWhispersGoBothWays) 
     ASSERT_NE(pkBalloon, nullptr) << "the balloon over the player";
     RunUntil([] { return false; }, 2);
     d3d9test::RgbaImage kAfter;
-    ASSERT_TRUE(BackBuffer(kAfter));
+    ASSERT_TRUE(ReadBackBuffer(kAfter));
     const NiPoint3& kCorner = pkBalloon->GetQuad()->GetTranslate();
     const Area kBalloon = {
         static_cast<UINT>(std::max(kCorner.x, 0.0f)), static_cast<UINT>(std::max(kCorner.y, 0.0f)),

@@ -709,19 +709,6 @@ protected:
         return CharSelectFrameWork::PoseSequenceId(kChar.ucClass, kChar.ucGender, kChar.uiSlot,
                                                    uiPose);
     }
-
-    // BackBuffer
-    //   The last drawn frame's pixels.
-    static bool BackBuffer(d3d9test::RgbaImage& kImage) {
-        auto* pkRenderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer());
-        if (pkRenderer == nullptr) {
-            return false;
-        }
-        NiDX92DBufferData* pkData =
-            NiDX92DBufferData::FromBuffer(pkRenderer->GetDefaultBackBuffer());
-        return pkData != nullptr &&
-               d3d9test::ReadTarget(pkRenderer->GetD3DDevice(), pkData->GetSurface(), kImage);
-    }
 };
 
 TEST_F(RoadCharSelectModelsTest, EndToEndTheStandsHoldAssembledModelsPlayingTheSlotsPoses) {
@@ -770,7 +757,7 @@ TEST_F(RoadCharSelectModelsTest, EndToEndAPictureOfTheStandsMatchesItsReference)
         return;
     }
     d3d9test::RgbaImage kImage;
-    ASSERT_TRUE(BackBuffer(kImage));
+    ASSERT_TRUE(ReadBackBuffer(kImage));
     EXPECT_TRUE(d3d9test::MatchesReference(kImage, "CharSelectFiveClassLinesOnTheirStands"));
 }
 

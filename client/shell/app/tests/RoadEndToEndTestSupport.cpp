@@ -9,7 +9,10 @@
 #include "client/ui/KtScreenGlobals.h"
 #include "client/ui/KtWin.h"
 #include "client/ui/KtWinBut.h"
+#include "engine/core/render/NiRenderer.h"
 #include "engine/core/scene/NiCamera.h"
+#include "engine/renderer/dx9/NiDX92DBufferData.h"
+#include "engine/renderer/dx9/NiDX9Renderer.h"
 #include "platform/dinput8/DInput8Keys.h"
 #include "platform/dinput8/InputScript.h"
 #include "tools/uilayout/CharSelectScenes.h"
@@ -162,4 +165,29 @@ bool RoadEndToEndTest::StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::i
 
 bool RoadEndToEndTest::IsRunning(std::uint32_t uiFrameWorkId) {
     return RoadDriver::IsRunning(uiFrameWorkId);
+}
+
+bool ReadBackBuffer(d3d9test::RgbaImage& kImage) {
+    auto* pkRenderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer());
+    if (pkRenderer == nullptr) {
+        return false;
+    }
+    NiDX92DBufferData* pkData = NiDX92DBufferData::FromBuffer(pkRenderer->GetDefaultBackBuffer());
+    return pkData != nullptr &&
+           d3d9test::ReadTarget(pkRenderer->GetD3DDevice(), pkData->GetSurface(), kImage);
+}
+
+d3d9test::RgbaImage Crop(const d3d9test::RgbaImage& kImage, const Area& kArea) {
+    d3d9test::RgbaImage kOut;
+    if (kArea.m_uiLeft + kArea.m_uiWidth > kImage.Width ||
+        kArea.m_uiTop + kArea.m_uiHeight > kImage.Height) {
+        return kOut;
+    }
+    kOut.Width = kArea.m_uiWidth;
+    kOut.Height = kArea.m_uiHeight;
+    for (UINT y = 0; y < kArea.m_uiHeight; y++) {
+        const std::uint8_t* pucRow = kImage.At(kArea.m_uiLeft, kArea.m_uiTop + y);
+        kOut.Pixels.insert(kOut.Pixels.end(), pucRow, pucRow + 4 * kArea.m_uiWidth);
+    }
+    return kOut;
 }

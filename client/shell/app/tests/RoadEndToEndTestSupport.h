@@ -13,12 +13,31 @@
 #include <vector>
 
 #include "client/shell/app/tests/StartupTestSupport.h"
+#include "platform/d3d9/tests/PixelTestSupport.h"
 #include "platform/dinput8/DInput8Types.h"
 #include "tools/roaddriver/RoadDriver.h"
 #include "tools/testserver/tests/TestServerFixture.h"
 
 class KtWin;
 class KtWinBut;
+
+// ReadBackBuffer
+//   The last drawn frame's pixels; false without the renderer or its back buffer.
+bool ReadBackBuffer(d3d9test::RgbaImage& kImage);
+
+// A part of a frame: left, top, width, height.
+struct Area {
+    UINT m_uiLeft;
+    UINT m_uiTop;
+    UINT m_uiWidth;
+    UINT m_uiHeight;
+};
+// The part of the 1024 x 768 game frame around the player standing on its arrival point.
+constexpr Area kPlayerArea = {400, 272, 240, 208};
+
+// Crop
+//   The area of the image; empty when it does not lie inside it.
+d3d9test::RgbaImage Crop(const d3d9test::RgbaImage& kImage, const Area& kArea);
 
 // FindChildButton
 //   The button child window of pkWin with the command id; null when it has none or pkWin is

@@ -179,19 +179,6 @@ protected:
         return LittleEndian::LoadI32(aucChoice);
     }
 
-    // BackBuffer
-    //   The last drawn frame's pixels.
-    static bool BackBuffer(d3d9test::RgbaImage& kImage) {
-        auto* pkRenderer = NiDynamicCast<NiDX9Renderer>(NiRenderer::GetRenderer());
-        if (pkRenderer == nullptr) {
-            return false;
-        }
-        NiDX92DBufferData* pkData =
-            NiDX92DBufferData::FromBuffer(pkRenderer->GetDefaultBackBuffer());
-        return pkData != nullptr &&
-               d3d9test::ReadTarget(pkRenderer->GetD3DDevice(), pkData->GetSurface(), kImage);
-    }
-
     // ExpectColour
     //   The pixel is the colour within the rounding of a 16-bit back buffer.
     static void ExpectColour(const d3d9test::RgbaImage& kImage, std::int32_t iX, std::int32_t iY,
@@ -282,7 +269,7 @@ TEST_F(WorldListTest, EndToEndThreeWorldsWithTheirCellsIconsAndKeysThenTheLoadin
     }
     // Drawn: each row shows its own world's name picture.
     d3d9test::RgbaImage kImage;
-    ASSERT_TRUE(BackBuffer(kImage));
+    ASSERT_TRUE(ReadBackBuffer(kImage));
     for (std::int32_t r = 0; r < 3; r++) {
         SCOPED_TRACE("drawn row " + std::to_string(r));
         KtWinRect kRect{};
@@ -382,7 +369,7 @@ TEST_F(WorldListTest, EndToEndThreeWorldsWithTheirCellsIconsAndKeysThenTheLoadin
     EXPECT_EQ(pkTexture->GetWidth(), kMapLoadingPictureWidth);
     EXPECT_EQ(pkTexture->GetHeight(), kMapLoadingPictureHeight);
     // The frame drawn while the loading screen ran shows the field picture.
-    ASSERT_TRUE(BackBuffer(kImage));
+    ASSERT_TRUE(ReadBackBuffer(kImage));
     ExpectColour(kImage, 200, 600, kFieldLoadingColour);
     ExpectColour(kImage, 900, 100, kFieldLoadingColour);
     ASSERT_TRUE(RunUntil([] { return IsRunning(g_uiGameFrameWorkId); }));
