@@ -498,7 +498,7 @@ TableWriter MapViewRows(const TableFacts& facts, std::uint32_t rows) {
         // Map 1 shows its minimap (SampleZone.h).
         record.Text(rowId == 1 ? kSampleZoneMiniMapName : "", 12).U8(rowId == 1 ? 1 : 0).Zeros(1);
         record.Text(rowId % 2 == 1 ? kFieldLoadingPicture : kTownLoadingPicture, 32);
-        record.U32(100).Zeros(9).Text("-", 32).U32(100).U8(0).U32(0);
+        record.U32(100).Zeros(9).Text("-", 32).U32(kSampleViewDistance).U8(0).U32(0);
         writer.AddRecord(record);
     }
     return writer;

@@ -39,6 +39,9 @@ inline constexpr float kSampleZoneStartY = 100.0f;
 // ---- The player's view range on every map (the MapInfo row's value at 68): characters and
 // ground items farther than it are not shown.
 inline constexpr std::uint32_t kSampleViewRange = 3000;
+// ---- The distance within which characters show on every map (the MapViewInfo row's value at
+// 209): the whole sample terrain.
+inline constexpr std::uint32_t kSampleViewDistance = 1000;
 
 // ---- The block bitmap.
 inline constexpr std::uint32_t kSampleZoneBlockBytesPerRow = 64;

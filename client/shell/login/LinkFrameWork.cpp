@@ -358,9 +358,14 @@ void LinkFrameWork::Arrive(const std::uint8_t* pucNewServerBody) {
     const Name12 kTarget = ReadMapName(pucMap);
     const std::span<const std::uint8_t> kView = GetMapViewInfoRecord(LittleEndian::LoadU16(pucMap));
     if (pkMain != nullptr) {
-        pkMain->SetMapValue(LittleEndian::LoadU32(pucMap + kMapInfoCharValueOffset));
+        // The map row's value is the player's view range; the view row's, as a float, the
+        // distance within which the player's character shows (its action range).
+        const std::uint32_t uiViewRange = LittleEndian::LoadU32(pucMap + kMapInfoCharValueOffset);
+        pkMain->SetMapValue(uiViewRange);
+        pkMain->m_uiViewRange = uiViewRange;
         if (kView.size() >= kMapViewCharValueOffset + 4) {
-            pkMain->m_uiViewRange = LittleEndian::LoadU32(kView.data() + kMapViewCharValueOffset);
+            pkMain->m_fActionRange = static_cast<float>(
+                LittleEndian::LoadU32(kView.data() + kMapViewCharValueOffset));
         }
     }
 

@@ -219,7 +219,8 @@ TEST_F(LinkFrameWorkTest, SameServerMoveToTheSameMapReloadsInPlace) {
     EXPECT_NEAR(Main()->GetDirectionRef().y, kFacing.y, 1e-5f);
     EXPECT_TRUE(kWorld.HasCharNode(Main()->GetRootNode()));
     EXPECT_EQ(Main()->GetMapValue(), kTownCharValue);
-    EXPECT_EQ(Main()->m_uiViewRange, 55u);
+    EXPECT_EQ(Main()->m_uiViewRange, kTownCharValue) << "the map row's view range";
+    EXPECT_EQ(Main()->m_fActionRange, 55.0f) << "the view row's distance";
     EXPECT_EQ(Main()->GetMapChangeResetCount(), 1u);
     EXPECT_TRUE(m_kSleeps.empty());
 }
