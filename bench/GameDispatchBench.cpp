@@ -28,10 +28,10 @@
 //      without damage, 20 x 9/2 target vitals, 20 x 9/14 player HP, 10 x 9/15 player SP,
 //      10 x 9/83 target pips;
 //   the deaths (10): 9/74 of the killed monsters by their players.
-// Between frames, outside the time, every character but the player's and every effect go, so
-// that each frame starts from the same field. After the warm frame the 50 characters must be
-// there and the 10 monsters dead, and every frame must answer every body whole (else an error
-// row and exit code 1). Goal: no goal: a measurement. Counters: `us_per_frame`,
+// Between frames, outside the time, every character but the player's, every effect and every
+// damage number go, so that each frame starts from the same field. After the warm frame the 50
+// characters must be there and the 10 monsters dead, and every frame must answer every body whole
+// (else an error row and exit code 1). Goal: no goal: a measurement. Counters: `us_per_frame`,
 // `ns_per_message`, `records_us` (the 17 records), `battle_ns_per_message` (the other 183),
 // `allocs_per_frame`, and the mean of a message of each command in microseconds (`us_9_72`).
 
@@ -53,6 +53,8 @@
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/EventTreeNode.h"
+#include "client/world/World.h"
+#include "client/world/effects/DamageNumbers.h"
 #include "client/world/effects/EffectManager.h"
 #include "platform/system/DebugOutput.h"
 #include "testkit/AllocationCounter.h"
@@ -570,11 +572,16 @@ private:
     std::uint32_t m_uiExpectedBytes = 0;
 };
 
+// The damage numbers' step that ends every group of the frame: far past their life.
+constexpr float kPastNumbers = 60.0f;
+
 // ClearField
-//   Every character but the player's and every effect go: the next frame makes its own again.
+//   Every character but the player's, every effect and every damage number go: the next frame
+//   makes its own again.
 void ClearField() {
     CharManager::GetInstance().RemoveAll();
     EffectManager::ClearAll();
+    DamageNumbers::Update(GetFrameNow() + kPastNumbers, World::GetInstance().GetMainCamera());
 }
 
 // CheckField
@@ -642,8 +649,11 @@ void BM_BattleFrame(benchmark::State& kState) {
     std::vector<double> kNs(kMessages, 0.0);
     double dFrameNs = 0.0;
     std::uint32_t uiConsumed = kFrame.Run(rkGame, kNs, dFrameNs);
-    const std::string kField = CheckField();
+    std::string kField = CheckField();
     ClearField();
+    if (kField.empty() && !DamageNumbers::GetGroups().empty()) {
+        kField = "the damage numbers outlive the field's clearing";
+    }
     if (!kField.empty()) {
         g_bFailed = true;
         std::fprintf(stderr, "BM_BattleFrame: %s\n", kField.c_str());
