@@ -9,8 +9,6 @@
 // its pick-up (12/9), which the test server logs and does not answer: from then on every frame's
 // loot walks and sorts the 200 items and offers the nearest, which waits for the answer.
 //
-// BM_GameFrameWorkUpdate: GameFrameWork::Update of the running framework, called on its own
-// with the frame time going on by 1/30 s a call. Counter `update_us` (the mean of one call).
 // BM_ApplicationFrame: the whole application frame as the road driver runs it (the replaced
 // clock's step, the window messages, the application's idle pass: input, the network clock, the
 // framework manager's update of the game, the quests, the drawing through the headless Direct3D
@@ -25,10 +23,13 @@
 //                     the present and the wait for the software rasteriser's threads)
 //   pick_ups_sent     the pick-up requests the server logged since the road began (1: the first
 //                     loot's, never answered); pick_ups_in_run those of the measured frames (0)
-//   own_update_share  BM_GameFrameWorkUpdate's update_us of the same run over frame_us
 //   ground_items, shown_items  the 200 items held and those shown (within the view range)
 //   characters        the characters of the field (the player and the monster among them)
 //   allocs_per_frame  heap allocations per frame
+// BM_GameFrameWorkUpdate (after the frames: its calls run the game's time ahead of the
+// application's clock): GameFrameWork::Update of the running framework called on its own, the
+// frame time going on by 1/30 s a call. Counters: `update_us` (the mean call), `frame_us`
+// (BM_ApplicationFrame's of the same run) and `own_update_share` (the one over the other).
 // Goal: no goal: a measurement. A run whose road does not reach the game, whose items are not
 // all laid or kept, or whose monster is gone fails (an error row, exit code 1).
 
@@ -87,8 +88,8 @@ constexpr const char* kPickUpLine = "zone0 < 12/9 2";
 constexpr float kFrameStep = 1.0f / 30.0f;
 
 bool g_bFailed = false;
-// BM_GameFrameWorkUpdate's mean call, for the application frame's share.
-double g_dOwnUpdateUs = 0.0;
+// BM_ApplicationFrame's mean frame, for the lone update's share.
+double g_dFrameUs = 0.0;
 
 double MicrosecondsBetween(std::chrono::steady_clock::time_point kFrom,
                            std::chrono::steady_clock::time_point kTo) {
@@ -312,32 +313,6 @@ bool CheckAfter(benchmark::State& kState, const RoadGame& rkRoad) {
     return false;
 }
 
-void BM_GameFrameWorkUpdate(benchmark::State& kState) {
-    RoadGame* pkRoad = TheRoad(kState);
-    if (pkRoad == nullptr) {
-        return;
-    }
-    GameFrameWork& rkGame = pkRoad->Game();
-    float fTime = GetFrameNow();
-    for (auto _ : kState) {
-        fTime += kFrameStep;
-        rkGame.Update(fTime);
-    }
-    if (!CheckAfter(kState, *pkRoad)) {
-        return;
-    }
-    // The mean call from the benchmark's own time, read after the loop.
-    const auto kStart = std::chrono::steady_clock::now();
-    constexpr int kCalls = 200;
-    for (int i = 0; i < kCalls; i++) {
-        fTime += kFrameStep;
-        rkGame.Update(fTime);
-    }
-    g_dOwnUpdateUs = MicrosecondsBetween(kStart, std::chrono::steady_clock::now()) / kCalls;
-    kState.counters["update_us"] = g_dOwnUpdateUs;
-}
-BENCHMARK(BM_GameFrameWorkUpdate)->Unit(benchmark::kMicrosecond);
-
 void BM_ApplicationFrame(benchmark::State& kState) {
     RoadGame* pkRoad = TheRoad(kState);
     if (pkRoad == nullptr) {
@@ -380,9 +355,7 @@ void BM_ApplicationFrame(benchmark::State& kState) {
     kState.counters["draw_us"] = dDrawUs / dFrames;
     kState.counters["pick_ups_sent"] = rkDriver.CountServerLines(kPickUpLine);
     kState.counters["pick_ups_in_run"] = rkDriver.CountServerLines(kPickUpLine) - iPickUpsBefore;
-    if (g_dOwnUpdateUs > 0.0) {
-        kState.counters["own_update_share"] = g_dOwnUpdateUs / dMeanFrameUs;
-    }
+    g_dFrameUs = dMeanFrameUs;
     kState.counters["ground_items"] = kItems.uiHeld;
     kState.counters["shown_items"] = kItems.uiShown;
     kState.counters["characters"] =
@@ -391,6 +364,36 @@ void BM_ApplicationFrame(benchmark::State& kState) {
 }
 // Two seconds of frames at the least: a frame is some milliseconds.
 BENCHMARK(BM_ApplicationFrame)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMicrosecond);
+
+void BM_GameFrameWorkUpdate(benchmark::State& kState) {
+    RoadGame* pkRoad = TheRoad(kState);
+    if (pkRoad == nullptr) {
+        return;
+    }
+    GameFrameWork& rkGame = pkRoad->Game();
+    float fTime = GetFrameNow();
+    for (auto _ : kState) {
+        fTime += kFrameStep;
+        rkGame.Update(fTime);
+    }
+    if (!CheckAfter(kState, *pkRoad)) {
+        return;
+    }
+    // The mean call from the benchmark's own time, read after the loop.
+    const auto kStart = std::chrono::steady_clock::now();
+    constexpr int kCalls = 200;
+    for (int i = 0; i < kCalls; i++) {
+        fTime += kFrameStep;
+        rkGame.Update(fTime);
+    }
+    const double dUpdateUs = MicrosecondsBetween(kStart, std::chrono::steady_clock::now()) / kCalls;
+    kState.counters["update_us"] = dUpdateUs;
+    if (g_dFrameUs > 0.0) {
+        kState.counters["frame_us"] = g_dFrameUs;
+        kState.counters["own_update_share"] = dUpdateUs / g_dFrameUs;
+    }
+}
+BENCHMARK(BM_GameFrameWorkUpdate)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
