@@ -33,7 +33,9 @@
 // characters must be there and the 10 monsters dead, and every frame must answer every body whole
 // (else an error row and exit code 1). Goal: no goal: a measurement. Counters: `us_per_frame`,
 // `ns_per_message`, `records_us` (the 17 records), `battle_ns_per_message` (the other 183),
-// `allocs_per_frame`, and the mean of a message of each command in microseconds (`us_9_72`).
+// `allocs_per_frame`, the mean of a message of each command in microseconds (`us_9_72`), and
+// `number_root_slots`, the child slots of the damage numbers' screen root after the run (the
+// hits' number groups leave it detached, but their slots stay).
 
 #include <benchmark/benchmark.h>
 
@@ -56,6 +58,7 @@
 #include "client/world/World.h"
 #include "client/world/effects/DamageNumbers.h"
 #include "client/world/effects/EffectManager.h"
+#include "engine/core/scene/NiNode.h"
 #include "platform/system/DebugOutput.h"
 #include "testkit/AllocationCounter.h"
 #include "testkit/BriefRecordBuilders.h"
@@ -690,6 +693,11 @@ void BM_BattleFrame(benchmark::State& kState) {
     kState.counters["battle_ns_per_message"] =
         (dFrameSum - dRecordsSum) / (dFrames * kBattleMessages);
     kState.counters["allocs_per_frame"] = static_cast<double>(ullAllocations) / dFrames;
+    // The damage numbers' screen root's child slots after the clearing: the ended groups'
+    // nodes are detached, and the slots they leave show here.
+    if (const NiNode* pkRoot = DamageNumbers::GetScreenRoot()) {
+        kState.counters["number_root_slots"] = pkRoot->GetChildCount();
+    }
     // The mean time of a message of each command ("us_9_72").
     std::vector<std::string> kNames;
     std::vector<double> kSums;
@@ -712,7 +720,8 @@ void BM_BattleFrame(benchmark::State& kState) {
         kState.counters[kNames[ui]] = kSums[ui] / (dFrames * kCounts[ui]) / 1000.0;
     }
 }
-BENCHMARK(BM_BattleFrame)->UseManualTime()->Unit(benchmark::kMicrosecond);
+// 100 frames a run (three seconds of a fight at 30 frames a second), the same in every run.
+BENCHMARK(BM_BattleFrame)->UseManualTime()->Iterations(100)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
