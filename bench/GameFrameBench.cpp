@@ -29,7 +29,8 @@
 // BM_GameFrameWorkUpdate (after the frames: its calls run the game's time ahead of the
 // application's clock): GameFrameWork::Update of the running framework called on its own, the
 // frame time going on by 1/30 s a call. Counters: `update_us` (the mean call), `frame_us`
-// (BM_ApplicationFrame's of the same run) and `own_update_share` (the one over the other).
+// (BM_ApplicationFrame's of the same process, the mean of its runs) and `own_update_share` (the
+// one over the other).
 // Goal: no goal: a measurement. A run whose road does not reach the game, whose items are not
 // all laid or kept, or whose monster is gone fails (an error row, exit code 1).
 
@@ -88,8 +89,9 @@ constexpr const char* kPickUpLine = "zone0 < 12/9 2";
 constexpr float kFrameStep = 1.0f / 30.0f;
 
 bool g_bFailed = false;
-// BM_ApplicationFrame's mean frame, for the lone update's share.
-double g_dFrameUs = 0.0;
+// BM_ApplicationFrame's mean frames summed over its runs, for the lone update's share.
+double g_dFrameUsSum = 0.0;
+int g_iFrameRuns = 0;
 
 double MicrosecondsBetween(std::chrono::steady_clock::time_point kFrom,
                            std::chrono::steady_clock::time_point kTo) {
@@ -355,7 +357,8 @@ void BM_ApplicationFrame(benchmark::State& kState) {
     kState.counters["draw_us"] = dDrawUs / dFrames;
     kState.counters["pick_ups_sent"] = rkDriver.CountServerLines(kPickUpLine);
     kState.counters["pick_ups_in_run"] = rkDriver.CountServerLines(kPickUpLine) - iPickUpsBefore;
-    g_dFrameUs = dMeanFrameUs;
+    g_dFrameUsSum += dMeanFrameUs;
+    g_iFrameRuns++;
     kState.counters["ground_items"] = kItems.uiHeld;
     kState.counters["shown_items"] = kItems.uiShown;
     kState.counters["characters"] =
@@ -388,9 +391,10 @@ void BM_GameFrameWorkUpdate(benchmark::State& kState) {
     }
     const double dUpdateUs = MicrosecondsBetween(kStart, std::chrono::steady_clock::now()) / kCalls;
     kState.counters["update_us"] = dUpdateUs;
-    if (g_dFrameUs > 0.0) {
-        kState.counters["frame_us"] = g_dFrameUs;
-        kState.counters["own_update_share"] = dUpdateUs / g_dFrameUs;
+    if (g_iFrameRuns > 0) {
+        const double dFrameUs = g_dFrameUsSum / g_iFrameRuns;
+        kState.counters["frame_us"] = dFrameUs;
+        kState.counters["own_update_share"] = dUpdateUs / dFrameUs;
     }
 }
 BENCHMARK(BM_GameFrameWorkUpdate)->Unit(benchmark::kMicrosecond);
