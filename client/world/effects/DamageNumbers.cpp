@@ -172,13 +172,16 @@ Char* FindShowable(std::uint16_t usHandle) {
 }
 
 // AddGroup
-//   Appends the group, hangs its node under the screen root, updates it and starts it now.
+//   Appends the group, hangs its node under the screen root (in the first free slot), updates
+//   it and starts it now.
 void AddGroup(std::unique_ptr<NumberGroup> spGroup) {
     DamageNumberState& kState = State();
     const float fNow = Now();
     NiNode* pkNode = spGroup->GetNode();
     if (kState.m_spScreenRoot) {
-        kState.m_spScreenRoot->AttachChild(pkNode);
+        // Into the slot an ended group left, so that a long fight does not grow the root's
+        // child array (and every later update's walk over it) with each number shown.
+        kState.m_spScreenRoot->AttachChild(pkNode, true);
     }
     // The glyphs take the screen root's depth, blend and material states from here on.
     pkNode->UpdateProperties();

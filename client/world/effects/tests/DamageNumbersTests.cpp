@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -494,6 +496,25 @@ TEST_F(DamageNumbersTest, ADeletedCharactersNumbersVanish) {
     Frame();
     ASSERT_EQ(Numbers::GetGroups().size(), 1u);
     EXPECT_EQ(Numbers::GetGroups().front()->GetOwner(), kMonsterHandle);
+}
+
+// A long fight reuses the slots its ended numbers left: the screen root's child array stays as
+// large as the most numbers shown at once.
+TEST_F(DamageNumbersTest, EndedNumbersLeaveTheirSlotsToTheNext) {
+    ASSERT_TRUE(Numbers::GetGroups().empty());
+    const std::uint32_t uiSlotsBefore = Numbers::GetScreenRoot()->GetChildCount();
+    for (int i = 0; i < 50; i++) {
+        Char* pkPasser = zonetest::PlaceMob(kPasserHandle, 110.0f, 135.0f);
+        ASSERT_NE(pkPasser, nullptr);
+        Numbers::Show(kPasserHandle, static_cast<std::uint32_t>(i + 1));
+        Numbers::Show(kPasserHandle, 7);
+        Frame();
+        CharManager::GetInstance().Remove(pkPasser);
+        Frame();
+        Frame();
+        ASSERT_TRUE(Numbers::GetGroups().empty()) << i;
+    }
+    EXPECT_LE(Numbers::GetScreenRoot()->GetChildCount(), std::max(uiSlotsBefore, 2u));
 }
 
 TEST(NumberGroupTest, AliveUntilItsLifeHasPassed) {
