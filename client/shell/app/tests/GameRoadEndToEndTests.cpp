@@ -38,7 +38,10 @@ protected:
 };
 
 TEST_F(GameRoadEndToEndTest, TheNewcomerEntersWalksTalksKillsTheMonsterLootsItAndComesBack) {
-    ReachGame();
+    // The map's light follows the time of day: every server gives 02:00, so that the frame is
+    // the arrival's of GameEndToEndTest.
+    ReachGame({"login clock 02:00:00", "worldmgr clock 02:00:00", "zone0 clock 02:00:00",
+               "zone1 clock 02:00:00"});
     if (HasFatalFailure()) {
         return;
     }
@@ -52,8 +55,8 @@ TEST_F(GameRoadEndToEndTest, TheNewcomerEntersWalksTalksKillsTheMonsterLootsItAn
     ASSERT_TRUE(ReadBackBuffer(kImage));
     // The player with its name plate and the ground around it (the optimised build's float
     // lighting rounds the terrain's colours up to 4 of 255 otherwise).
-    EXPECT_TRUE(
-        d3d9test::MatchesReference(Crop(kImage, kPlayerArea), "GameRoadThePlayerStands", 6));
+    EXPECT_TRUE(d3d9test::MatchesReference(Crop(kImage, kPlayerArea),
+                                           "GameThePlayerStandsOnTheArrivalPoint", 6));
 
     Step(kRun, "walk");
     if (HasFatalFailure()) {

@@ -133,8 +133,9 @@ TEST_F(ZoneLoginTest, AcceptedLoginWaitsForTheSixPartsThenHandsOver) {
     Activate();
     ASSERT_TRUE(RunFrames([&] { return m_kWorldPeer.GetFrames().size() == 6; }));
     EXPECT_TRUE(m_kWorldPeer.Finish()) << m_kWorldPeer.GetFailure();
-    // The zone peer stays connected: its close would be a lost zone connection.
-    RunFrames([&] { return GetStoreSlotCount() == 20; });
+    // The zone peer stays connected: its close would be a lost zone connection. Its three
+    // messages may take more than one frame to come in whole.
+    RunFrames([&] { return GetStoreSlotCount() == 20 && PlayerData::Get().GetLook()[3] == 4; });
     EXPECT_EQ(m_kZonePeer.GetFailure(), "");
     EXPECT_EQ(m_pkZoneLogin->GetHandOverMessage().m_uiMessage, 15u);
     EXPECT_EQ(PlayerData::Get().GetLook()[3], 4);
