@@ -100,8 +100,7 @@ constexpr std::uint32_t kEquipNoticeText2 = 0x0F3D5672;
 constexpr std::uint16_t kSlotActionDone = 10368;
 constexpr std::uint32_t kSlotActionText2 = 0x6DF3BFF1;
 
-// The texts that stand in for an empty table text.
-constexpr const char kUnknownText[] = "Unknown Text";
+// The text that stands in for an empty table text beside the framework's kUnknownText.
 constexpr const char kUnknownTextLower[] = "Unknown text";
 
 std::uint8_t g_ucItemRequestOpen = 0;
