@@ -3,9 +3,10 @@
 // The game framework that the message fuzz targets feed: entered once per run on the sample
 // world (fuzz/FuzzGame.h) with its zone and world-manager connections connected to loopback
 // peers, which read everything the client sends; between inputs the framework's flags, the
-// player's handle, the other player, the windows and the event tree's nodes are put back as
-// entering left them, and when its system-message lines pile up the framework leaves and a
-// fresh one enters. A check that fails names itself on stderr and aborts the run.
+// player's handle, the other player, the monster, the ground item, the windows and the event
+// tree's nodes are put back as entering left them, and when its system-message lines pile up
+// the framework leaves and a fresh one enters. A check that fails names itself on stderr and aborts
+// the run.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,10 +16,15 @@
 #include <unordered_set>
 #include <vector>
 
+#include "client/characters/BriefRecords.h"
+#include "client/characters/CharManager.h"
+#include "client/characters/GroundItemManager.h"
 #include "client/characters/MainChar.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/EventTreeNode.h"
+#include "client/services/DataTableHolders.h"
 #include "client/services/HandleKind.h"
+#include "client/services/JoinPath.h"
 #include "client/services/Name12.h"
 #include "client/shell/KtFrameClock.h"
 #include "client/shell/KtGameConnection.h"
@@ -27,6 +33,7 @@
 #include "client/ui/KtWindowManager.h"
 #include "client/windows/travel/SkillList.h"
 #include "client/world/World.h"
+#include "engine/core/math/NiPoint3.h"
 #include "engine/core/object/NiRefPtr.h"
 #include "fuzz/FuzzGame.h"
 #include "fuzz/FuzzWindows.h"
@@ -49,6 +56,37 @@ inline void Check(bool bHolds, const char* pcWhat = nullptr) {
             std::fprintf(stderr, "fuzz: %s\n", pcWhat);
         }
         std::abort();
+    }
+}
+
+// The monster (sample mob 1) and the ground item (sample item 1) beside the player, which the
+// message seeds name with the other player, so that their handlers find them.
+inline constexpr std::uint16_t kFuzzMonsterHandle = 4;
+inline constexpr std::uint16_t kFuzzMonsterId = 1;
+inline constexpr std::uint16_t kFuzzGroundItemHandle = 9;
+inline constexpr std::uint16_t kFuzzGroundItemId = 1;
+
+// PlaceFuzzObjects
+//   The player's character given its handle again, and the other player, the monster and
+//   the ground item there again where an input removed them.
+inline void PlaceFuzzObjects() {
+    if (g_PKMAINCHAR != nullptr) {
+        g_PKMAINCHAR->SetHandle(kFuzzPlayerHandle);
+    }
+    PlaceFuzzOther();
+    CharManager& kChars = CharManager::GetInstance();
+    if (kChars.FindByHandle(kFuzzMonsterHandle) == nullptr) {
+        MobBriefInfo kRecord;
+        kRecord.usHandle = kFuzzMonsterHandle;
+        kRecord.usMobId = kFuzzMonsterId;
+        kRecord.uiX = 120;
+        kRecord.uiY = 100;
+        Check(kChars.CreateMobFromBrief(kRecord) != nullptr, "the monster cannot be made");
+    }
+    if (g_kGroundItems.FindByHandle(kFuzzGroundItemHandle) == nullptr) {
+        Check(g_kGroundItems.Add(kFuzzGroundItemId, kFuzzGroundItemHandle, false,
+                                 NiPoint3(100.0f, 100.0f, 0.0f), false),
+              "the ground item cannot be made");
     }
 }
 
@@ -159,7 +197,7 @@ struct EnteredGame {
         // player's character and its zone record away: entering places them again.
         PlaceFuzzPlayer();
         Check(m_spGame->Enter(nullptr) && m_spGame->IsEntered(), "the game does not enter");
-        PlaceFuzzOther();
+        PlaceFuzzObjects();
         Check(m_spGame->GetZoneConnection() == m_kZone.m_spConnection &&
                   m_spGame->GetWorldConnection() == m_kWorld.m_spConnection,
               "the game holds other connections");
@@ -203,15 +241,13 @@ struct EnteredGame {
     }
 
     // Restore
-    //   The flags the messages set cleared, the player's character given its handle again,
-    //   the other player there again, and the windows and nodes they added removed.
+    //   The flags the messages set cleared, the player's character, the other player, the
+    //   monster and the ground item put back (PlaceFuzzObjects), and the windows and nodes
+    //   they added removed.
     void Restore() {
         m_spGame->SetLeavingToSelect(false);
         m_spGame->SetActionState(0);
-        if (g_PKMAINCHAR != nullptr) {
-            g_PKMAINCHAR->SetHandle(kFuzzPlayerHandle);
-        }
-        PlaceFuzzOther();
+        PlaceFuzzObjects();
         KtWindowManager& kManager = KtWindowManager::GetInstance();
         const std::vector<NiRefPtr<KtWin>>& kRegistered = kManager.GetRegisteredWindows();
         bool bSame = kRegistered.size() == m_kWindows.size();
@@ -260,6 +296,14 @@ inline EnteredGame& TheGame() {
         InitHandleKinds();
         auto* pkGame = new EnteredGame;
         pkGame->m_pkData = &OpenFuzzGameWorld();
+        // Every other table of the sample data, as the start-up and the game's first uses
+        // load them: the messages' handlers look up actions, states, monsters' views and
+        // script texts.
+        for (const DataTableHolderInfo& kInfo : GetDataTableHolders()) {
+            Check(kInfo.instance() != nullptr ||
+                      kInfo.load(JoinPath(GetDataDir(), kInfo.facts->fileName)),
+                  "a table of the sample data does not load");
+        }
         pkGame->Enter();
         Check(World::GetInstance().GetCurrentMapName().Equals(Name12(kSampleZoneMapName)));
         s_pkGameAtExit = pkGame;

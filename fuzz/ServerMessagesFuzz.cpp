@@ -14,10 +14,11 @@
 // (2/19, 116 bytes or more) goes back exactly once, on the zone when its first stamp is 0, else on
 // the world manager, with its other 112 bytes as they came; the character list (3/20, 3 bytes or
 // more) sends 2/13 on the world manager; a shorter one of either sends nothing. Between inputs the
-// framework's flags, the player's handle (2), another player of handle 1 (the one the seeds
-// name), the windows and the event tree's nodes are put back as entering left them and the peers
-// read everything sent; when its system-message lines pile up, the framework leaves and a fresh
-// one enters.
+// framework's flags, the player's handle (2), another player of handle 1, a monster of handle 4
+// and a ground item of handle 9 (those the seeds name; put back before each message too, since
+// the frameworks before it may remove them), the windows and the event tree's nodes are put back
+// as entering left them and the peers read everything sent; when its system-message lines pile up,
+// the framework leaves and a fresh one enters.
 
 #include <algorithm>
 #include <array>
@@ -129,6 +130,8 @@ void ToEnteredGame(std::uint32_t uiDepartment, std::uint32_t uiCommand, std::uin
     if (bZoneClosed) {
         kGame.m_kZone.m_kPeer.CloseConnection();
     }
+    // The frameworks before it may have removed what the message names.
+    fuzz_entered_game::PlaceFuzzObjects();
     kGame.m_spGame->OnNetMessage(uiDepartment, uiCommand, uiBody, pucBody);
     KtFrameWorkManager::GetInstance().RunCommands();
     if (bZoneClosed) {

@@ -5,7 +5,8 @@
 // variable the seeds are checked against the message table: every handler and inline case has
 // one that reaches it whole, never dropped as short (one short probe is, and one seed is of a
 // consume-and-ignore case); the announcements name monsters of the sample "MobInfo.brn" the
-// fuzz target loads, and one a monster it does not have.
+// fuzz target loads, and one a monster it does not have. The handles are those of the fuzz
+// target's entered game: the player 2, another player 1, a monster 4 and a ground item 9.
 
 #include <gtest/gtest.h>
 
@@ -194,6 +195,16 @@ const std::vector<Seed>& Seeds() {
         {"game-12-0-empty.bin", 12, 0, Join({U16(0x2401), U16(0x2401), U16(65535)})},
         {"game-12-0-storage.bin", 12, 0, Join({U16(0x1800), U16(0x1805), U16(1), Bytes(8, 1)})},
         {"game-12-0-charged.bin", 12, 0, Join({U16(0x0800), U16(0x0801), U16(1), Bytes(8, 1)})},
+        // The other lists: 0x3000 list 12, 0x1000 the guild's storage, 0x0000 the academy's,
+        // 0x0C00 house list 3; and a bag item put back in its own slot.
+        {"game-12-0-store-12.bin", 12, 0, Join({U16(0x2400), U16(0x3001), U16(1), Bytes(8, 1)})},
+        {"game-12-0-guild-storage.bin", 12, 0,
+         Join({U16(0x1000), U16(0x1002), U16(1), Bytes(8, 1)})},
+        {"game-12-0-academy-storage.bin", 12, 0,
+         Join({U16(0x0000), U16(0x0003), U16(1), Bytes(8, 1)})},
+        {"game-12-0-house.bin", 12, 0, Join({U16(0x0C00), U16(0x0C01), U16(1), Bytes(8, 1)})},
+        {"game-12-0-bag-same-slot.bin", 12, 0,
+         Join({U16(0x2402), U16(0x2402), U16(1), Bytes(8, 1)})},
         {"game-12-0-short.bin", 12, 0, Join({U16(0x2400), U16(0x2401)}), Reach::DROPPED},
         {"game-12-1-equip.bin", 12, 1, Join({U16(0), Bytes{12}, U16(1), Bytes(8, 1)})},
         {"game-12-1-extension-off.bin", 12, 1, Join({U16(0), Bytes{28}, U16(65535)})},
@@ -255,7 +266,10 @@ const std::vector<Seed>& Seeds() {
         {"game-8-27-place-player.bin", 8, 27, Join({U32(100), U32(200)})},
         {"game-8-28-open-npc.bin", 8, 28, U16(1)},
         {"game-8-33-action.bin", 8, 33, Join({U16(1), Bytes{0}})},
+        // Handle 4 is the fuzz target's monster; action 1 the sample "Wave".
+        {"game-8-33-action-monster.bin", 8, 33, Join({U16(4), Bytes{1}})},
         {"game-8-35-action-at.bin", 8, 35, Join({U16(1), Bytes{0}, U16(500)})},
+        {"game-8-35-action-at-monster.bin", 8, 35, Join({U16(4), Bytes{1}, U16(500)})},
         {"game-8-37-jump.bin", 8, 37, U16(1)},
         {"game-8-38-run-speed.bin", 8, 38, Join({U16(1), Bytes{90}})},
         {"game-8-40-house-open.bin", 8, 40, U16(GameFrameWork::kHouseOkCode)},
@@ -372,8 +386,10 @@ const std::vector<Seed>& Seeds() {
         {"game-9-17-exp-loss.bin", 9, 17, U32(90)},
         {"game-9-39-state.bin", 9, 39, Join({U16(1), U32(7)})},
         {"game-9-39-player-state.bin", 9, 39, Join({U16(2), U32(337)})},
+        {"game-9-39-monster-state.bin", 9, 39, Join({U16(4), U32(7)})},
         {"game-9-40-state-clear.bin", 9, 40, Join({U16(1), U32(459)})},
         {"game-9-40-player-overlay-clear.bin", 9, 40, Join({U16(2), U32(76)})},
+        {"game-9-40-monster-state-clear.bin", 9, 40, Join({U16(4), U32(459)})},
         {"game-9-41-player-overlay.bin", 9, 41, Join({U32(414), U32(3000)})},
         {"game-9-41-player-state-none.bin", 9, 41, Join({U32(7), U32(0xFFFFFFFF)})},
         {"game-9-42-player-state-add.bin", 9, 42, Join({U32(7), U32(2000)})},
@@ -475,6 +491,7 @@ const std::vector<Seed>& Seeds() {
         {"game-9-85-result.bin", 9, 85, U16(7281)},
         {"game-9-86-skill-use-end.bin", 9, 86, U16(1)},
         {"game-9-87-cast-done.bin", 9, 87, Join({U16(7), U16(2), U16(1)})},
+        {"game-9-87-other-cast-done.bin", 9, 87, Join({U16(7), U16(1), U16(2)})},
         {"game-9-92-toggle-on.bin", 9, 92, U16(1)},
         {"game-9-93-toggle-off.bin", 9, 93, U16(1)},
         {"game-9-94-projectile.bin", 9, 94, Join({U16(7), U16(1), U16(1), U16(2)})},
@@ -482,6 +499,8 @@ const std::vector<Seed>& Seeds() {
         // the monster, 7 an area effect, 3 the object effects, 6 a MiniHouse object, 0x17 no
         // kind), and the mover's answers.
         {"game-6-5-ground-item.bin", 6, 5, U16(9)},
+        // Handle 17 is of the ground items' kind, but no item the fuzz target holds.
+        {"game-6-5-ground-item-queued.bin", 6, 5, U16(17)},
         {"game-6-5-monster.bin", 6, 5, U16(4)},
         {"game-6-5-area-effect.bin", 6, 5, U16(7)},
         {"game-6-5-object-effects.bin", 6, 5, U16(3)},
@@ -514,6 +533,7 @@ const std::vector<Seed>& Seeds() {
         {"game-27-11-dialog.bin", 27, 11, Join({U16(1), Bytes{5}, Field("Hello", 5)})},
         {"game-27-11-dialog-empty.bin", 27, 11, Join({U16(1), Bytes{0}})},
         {"game-27-12-action.bin", 27, 12, Join({U16(1), Field("Bow", 32)})},
+        {"game-27-12-action-monster.bin", 27, 12, Join({U16(4), Field("Bow", 32)})},
         {"game-27-13-fog-range.bin", 27, 13, Join({Bytes{0}, U16(120)})},
         {"game-27-14-mob-sequence.bin", 27, 14, Join({U16(1), U32(100000), Bytes{1}})},
         {"game-27-15-sign-o.bin", 27, 15, Bytes{1}},
