@@ -21,6 +21,7 @@
 #include "client/characters/SystemMessageHook.h"
 #include "client/game/GameCursorHook.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/GameMainCharAnswers.h"
 #include "client/game/GameUiHooks.h"
 #include "client/services/CharacterHooks.h"
 #include "client/services/CharacterLayout.h"
@@ -189,13 +190,6 @@ CharWindowHooks& CharWindowsNotYetBuilt() {
     return s_kDefaults;
 }
 
-// The player's character's modes, requests, tips, guild, party and MiniHouse data are the
-// in-game framework's and the guild and social library's.
-MainCharHooks& MainCharGameNotYetBuilt() {
-    static MainCharHooks s_kDefaults;
-    return s_kDefaults;
-}
-
 // The guild's quit flag and the academy name are the guild and social library's.
 CharSocialHooks& CharSocialNotYetBuilt() {
     static CharSocialHooks s_kDefaults;
@@ -323,7 +317,10 @@ void InstallClientWiring() {
     SetCharGameHooks(&CharGameNotYetBuilt());
     SetCharSoundHooks(&CharSoundAnswers::Instance());
     SetCharQuestHooks(&CharQuestsNotYetBuilt());
-    SetMainCharHooks(&MainCharGameNotYetBuilt());
+    // The player's character's modes, requests, quest guide, death and automatic route are
+    // the in-game framework's; its tips, cooldowns, map kinds, guild, academy, party and
+    // MiniHouse data keep the defaults until their libraries come (GameMainCharAnswers.h).
+    SetMainCharHooks(&GameMainCharAnswers::Instance());
 
     // The world's answers to the characters, and the game's to the world.
     SetCharWorldHooks(&CharWorldAnswers::Instance());

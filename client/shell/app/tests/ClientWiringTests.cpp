@@ -29,6 +29,7 @@
 #include "client/characters/SystemMessageHook.h"
 #include "client/game/GameCursorHook.h"
 #include "client/game/GameFrameWork.h"
+#include "client/game/GameMainCharAnswers.h"
 #include "client/services/CharacterHooks.h"
 #include "client/services/CharacterLayout.h"
 #include "client/services/ChargedEffectHooks.h"
@@ -457,4 +458,17 @@ TEST_F(ClientWiringTest, TheCharactersSystemMessagesReachTheGameFramework) {
     EXPECT_EQ(GetCursorState().m_uiMode, 1u);
     GetInventoryWinHooks().ClearItemCursor();
     EXPECT_EQ(GetCursorState().m_uiMode, 0u);
+}
+
+TEST_F(ClientWiringTest, ThePlayersCharacterAsksTheGameFrameWork) {
+    InstallClientWiring();
+    EXPECT_EQ(&GetMainCharHooks(), &GameMainCharAnswers::Instance());
+    // Before the game is entered (character select) the answers are the defaults'.
+    MainCharHooks& kHooks = GetMainCharHooks();
+    EXPECT_EQ(kHooks.GetTimedMode(), 0u);
+    EXPECT_FALSE(kHooks.TakeAutoMove());
+    EXPECT_EQ(kHooks.GetQuestGuideState(7), 0u);
+    UninstallClientWiring();
+    EXPECT_EQ(dynamic_cast<GameMainCharAnswers*>(&GetMainCharHooks()), nullptr)
+        << "the defaults again";
 }
