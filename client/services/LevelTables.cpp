@@ -6,7 +6,7 @@
 
 #include "client/services/TableLoadReport.h"
 
-LevelDataTable::LevelDataTable() : m_indexSize(0) {
+LevelDataTable::LevelDataTable() : m_indexSize(0), m_indexCapacity(0) {
     Init();
 }
 
@@ -15,12 +15,13 @@ LevelDataTable::~LevelDataTable() {
 }
 
 void LevelDataTable::FreeLevelIndex() {
-    m_levelIndex.reset();
     m_indexSize = 0;
 }
 
 void LevelDataTable::Release() {
     FreeLevelIndex();
+    m_levelIndex.reset();
+    m_indexCapacity = 0;
     DataTable::Release();
 }
 
@@ -72,18 +73,22 @@ int LevelDataTable::Load(const char* path, std::uint32_t version, std::uint32_t 
     if (size == 0) {
         return 1;
     }
-    std::unique_ptr<const std::uint8_t*[]> index(new (std::nothrow) const std::uint8_t* [size] {});
-    if (index == nullptr) {
-        ReportTableLoadFailure(path, "no memory for a level index of %u entries", size);
-        return 0;
+    if (size > m_indexCapacity) {
+        m_levelIndex.reset(new (std::nothrow) const std::uint8_t*[size]);
+        m_indexCapacity = m_levelIndex != nullptr ? size : 0;
+        if (m_levelIndex == nullptr) {
+            ReportTableLoadFailure(path, "no memory for a level index of %u entries", size);
+            return 0;
+        }
     }
+    // The array of the last load is filled again: entries without a record are null.
+    std::fill_n(m_levelIndex.get(), size, nullptr);
     for (std::uint32_t i = 0; i < count; i++) {
         const std::uint8_t* record = GetRecord(i);
         LevelFields fields;
         ReadLevelFields(record, fields);
-        index[PositionOf(fields)] = record;
+        m_levelIndex[PositionOf(fields)] = record;
     }
-    m_levelIndex = std::move(index);
     m_indexSize = size;
     return 1;
 }

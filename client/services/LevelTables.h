@@ -72,7 +72,7 @@ public:
     const std::uint8_t* GetRecordByLevel(std::uint16_t id, std::uint32_t level) const;
 
     // Release
-    //   Frees the level index, then the table.
+    //   Frees the level index and its array, then the table.
     void Release();
 
     // GetIndexSize
@@ -93,8 +93,11 @@ private:
     static std::uint32_t PositionOf(const LevelFields& fields);
     static std::uint32_t ThresholdOf(const std::uint8_t* record);
 
-    std::unique_ptr<const std::uint8_t*[]> m_levelIndex; // id x 10 + level, or null
-    std::uint32_t m_indexSize;
+    // id x 10 + level; the array stays after FreeLevelIndex, for the next load to fill again
+    // (a table is loaded again at every start-up table load), and goes with Release.
+    std::unique_ptr<const std::uint8_t*[]> m_levelIndex;
+    std::uint32_t m_indexSize;     // the entries in use, 0 while there is no index
+    std::uint32_t m_indexCapacity; // the entries m_levelIndex can hold
 };
 
 class CharacterTitleData : public DataTable {

@@ -86,6 +86,28 @@ TEST_F(LevelTablesTest, AGapEndsTheRunOfLevels) {
     EXPECT_NE(m_table.GetRecordByLevel(5, 2), nullptr);
 }
 
+// A table loaded again fills the index array of the last load: entries of the old file that the
+// new one lacks are gone, however the sizes compare.
+TEST_F(LevelTablesTest, ALoadAgainKeepsNoEntryOfTheLastFile) {
+    ASSERT_EQ(Load({{5, 0, 100}, {5, 1, 300}, {5, 2, 1000}, {7, 0, 10}}), 1);
+    ASSERT_EQ(m_table.GetIndexSize(), 71u);
+    ASSERT_EQ(Load({{5, 0, 100}, {5, 2, 1000}}), 1); // smaller, with a gap where 5.1 was
+    EXPECT_EQ(m_table.GetIndexSize(), 53u);
+    EXPECT_EQ(m_table.GetLastLevel(5), 0);
+    EXPECT_EQ(m_table.GetRecordByLevel(5, 1), nullptr);
+    EXPECT_EQ(m_table.GetLastLevel(7), -1);
+    EXPECT_EQ(m_table.GetRecordByLevel(7, 0), nullptr);
+    ASSERT_EQ(Load({{9, 0, 1}, {9, 1, 2}}), 1); // larger than both
+    EXPECT_EQ(m_table.GetIndexSize(), 92u);
+    EXPECT_EQ(m_table.GetLastLevel(9), 1);
+    EXPECT_EQ(m_table.GetLastLevel(5), -1);
+    EXPECT_EQ(m_table.GetRecordByLevel(5, 2), nullptr);
+    DebugOutputCapture log;
+    ASSERT_EQ(Load({{1, 0, 5}, {1, 10, 50}}), 0); // refused: no index at all
+    EXPECT_EQ(m_table.GetIndexSize(), 0u);
+    EXPECT_EQ(m_table.GetRecordByLevel(9, 0), nullptr);
+}
+
 TEST_F(LevelTablesTest, IdsWithoutALevelZeroOrBeyondTheIndexGiveMinusOne) {
     ASSERT_EQ(Load({{5, 1, 300}, {2, 0, 10}}), 1);
     for (const std::uint16_t id : {std::uint16_t{5}, std::uint16_t{6}, std::uint16_t{65535}}) {
