@@ -457,6 +457,43 @@ TEST_F(NiDX9VertexBufferManagerTest, PackSkinnedWritesMappedVerticesAndTheirWeig
               nullptr);
 }
 
+TEST_F(NiDX9VertexBufferManagerTest, PackSkinnedRefusesAMapEntryPastTheMeshWhereverItIs) {
+    // The map is checked eight entries at a time and then one at a time: an entry past the
+    // mesh refuses the partition in either part, up to the largest index there is.
+    constexpr std::uint16_t kVertices = 20;
+    constexpr std::uint16_t kMapped = 19;
+    NiRefPtr<NiTriShapeData> spData = MakeData(kVertices, true, false, 1);
+    NiDX9GeometryBufferData kBuffData;
+    ASSERT_TRUE(kBuffData.SetStreamCount(1));
+    NiSkinPartition::Partition kPartition;
+    kPartition.m_usVertices = kMapped;
+    kPartition.m_pusVertexMap.reset(new std::uint16_t[kMapped]);
+    kPartition.m_pkBuffData = &kBuffData;
+    std::vector<std::uint8_t> kDest(std::size_t{kMapped} * 32u);
+    NiDX9VBChip kChip;
+
+    struct Case {
+        std::uint16_t usAt;
+        std::uint16_t usIndex;
+        bool bPacked;
+    };
+    const Case akCases[] = {
+        {0, 19, true},       {0, 20, false},  {7, 0xFFFF, false}, {8, 20, false},
+        {15, 0x8000, false}, {16, 20, false}, {18, 20, false},    {18, 19, true},
+    };
+    for (const Case& kCase : akCases) {
+        for (std::uint16_t ui = 0; ui < kMapped; ui++) {
+            kPartition.m_pusVertexMap[ui] = ui;
+        }
+        kPartition.m_pusVertexMap[kCase.usAt] = kCase.usIndex;
+        NiDX9VBChip* pkPacked =
+            m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, 0xFFF, &kChip, kDest.data());
+        EXPECT_EQ(pkPacked != nullptr, kCase.bPacked) << kCase.usAt << ": " << kCase.usIndex;
+    }
+    // The last mesh vertex, mapped last, is packed whole.
+    EXPECT_EQ(FloatAt(kDest.data(), std::size_t{kMapped - 1} * 32u), 19.0f);
+}
+
 TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtATimeWrites) {
     // Every component at once takes the loop of joined stores; one at a time each takes a
     // loop of its own. Colours outside 0..1 and not a number, the data's last vertex packed
