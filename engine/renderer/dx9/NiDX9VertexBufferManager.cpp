@@ -194,6 +194,74 @@ void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVer
     }
 }
 
+#if defined(__SSE2__)
+// ColorWords
+//   The D3DCOLORs of four colours, one a lane: the channels of each as ColorLanes makes them,
+//   the four packed together.
+inline __m128i ColorWords(const NiColorRGBA* pkColor) {
+    __m128i akWords[4];
+    for (std::uint32_t ui = 0; ui < 4; ui++) {
+        const __m128 kRgba = _mm_loadu_ps(&pkColor[ui].r);
+        const __m128 kChannels = _mm_shuffle_ps(kRgba, kRgba, _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128 kScaled =
+            _mm_add_ps(_mm_mul_ps(kChannels, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+        akWords[ui] = _mm_cvttps_epi32(_mm_min_ps(_mm_set1_ps(255.0f), kScaled));
+    }
+    return _mm_packus_epi16(_mm_packs_epi32(akWords[0], akWords[1]),
+                            _mm_packs_epi32(akWords[2], akWords[3]));
+}
+
+// StoreJoinedVertex
+//   Vertex LANE of a group of four in the plain layout (position, normal, colour, one texture
+//   set, nothing between them): the position as four floats whose last the normal
+//   overwrites, the normal with the group's colour LANE as one 16-byte store, the set.
+template <int LANE>
+inline void StoreJoinedVertex(std::uint8_t* pucVertex, const NiPoint3& kPosition,
+                              const NiPoint3& kNormal, __m128 kColors, const NiPoint2& kSet) {
+    StoreLanes(pucVertex, LoadPoint3Wide(kPosition));
+    const __m128 kNormalLanes = LoadPoint3Wide(kNormal);
+    // (nz, nz, colour, colour), then (nx, ny, nz, colour).
+    const __m128 kTail = _mm_shuffle_ps(kNormalLanes, kColors, _MM_SHUFFLE(LANE, LANE, 2, 2));
+    StoreLanes(pucVertex + kPositionSize,
+               _mm_shuffle_ps(kNormalLanes, kTail, _MM_SHUFFLE(2, 0, 1, 0)));
+    StorePoint2(pucVertex + kPositionSize + kNormalSize + kColorSize, kSet);
+}
+#endif
+
+// PackPlainGroups
+//   The plain layout with every component and one set, four vertices at a time: the colours
+//   of a group converted together and no test per vertex. Only groups whose last position is
+//   followed by another are written (the positions and normals are read as four floats);
+//   answers the vertices written, which the caller's loop follows with the rest.
+std::uint32_t PackPlainGroups(std::uint8_t* pucDest, std::uint32_t uiVertices,
+                              const PackSources& kSources) {
+    std::uint32_t ui = 0;
+#if defined(__SSE2__)
+    constexpr std::uint32_t kStride = kPositionSize + kNormalSize + kColorSize + kTexCoordSize;
+    const NiPoint3* const pkVertex = kSources.pkVertex;
+    const NiPoint3* const pkNormal = kSources.pkNormal;
+    const NiColorRGBA* const pkColor = kSources.pkColor;
+    const NiPoint2* const pkSet = kSources.apkSets[0];
+    const std::uint32_t uiGroupsEnd = std::min(uiVertices, kSources.uiSourceCount - 1);
+    for (; ui + 4 <= uiGroupsEnd; ui += 4) {
+        const __m128 kColors = _mm_castsi128_ps(ColorWords(pkColor + ui));
+        std::uint8_t* pucVertex = pucDest + std::size_t{ui} * kStride;
+        StoreJoinedVertex<0>(pucVertex, pkVertex[ui], pkNormal[ui], kColors, pkSet[ui]);
+        StoreJoinedVertex<1>(pucVertex + kStride, pkVertex[ui + 1], pkNormal[ui + 1], kColors,
+                             pkSet[ui + 1]);
+        StoreJoinedVertex<2>(pucVertex + 2 * kStride, pkVertex[ui + 2], pkNormal[ui + 2], kColors,
+                             pkSet[ui + 2]);
+        StoreJoinedVertex<3>(pucVertex + 3 * kStride, pkVertex[ui + 3], pkNormal[ui + 3], kColors,
+                             pkSet[ui + 3]);
+    }
+#else
+    (void)pucDest;
+    (void)uiVertices;
+    (void)kSources;
+#endif
+    return ui;
+}
+
 // PackVertices
 //   PackLoop for the components that are to be written.
 template <class TSOURCEOF, class TEXTRA>
@@ -606,10 +674,24 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkDat
                         kLayout.m_uiTextureOffset, kTexCoordSize, kSources);
     }
 
-    // One pass over the vertices writes every component that changed, in vertex order.
+    // One pass over the vertices writes every component that changed, in vertex order; the
+    // plain layout whole goes in groups of four first.
+    std::uint32_t uiDone = 0;
+    if (bPositions && bNormals && bColors && kSources.uiSets == 1 &&
+        kLayout.m_uiNormalOffset == kPositionSize &&
+        kLayout.m_uiColorOffset == kPositionSize + kNormalSize &&
+        kSources.auiSetOffsets[0] == kPositionSize + kNormalSize + kColorSize &&
+        uiStride == kPositionSize + kNormalSize + kColorSize + kTexCoordSize) {
+        uiDone = PackPlainGroups(pucDest, uiVertices, kSources);
+        kSources.pkVertex += uiDone;
+        kSources.pkNormal += uiDone;
+        kSources.pkColor += uiDone;
+        kSources.apkSets[0] += uiDone;
+        kSources.uiSourceCount -= uiDone;
+    }
     PackVertices(
-        pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
-        [](std::uint32_t ui) { return ui; }, NoExtra{});
+        pucDest + std::size_t{uiDone} * uiStride, uiStride, uiVertices - uiDone, bPositions,
+        bNormals, bColors, kSources, [](std::uint32_t ui) { return ui; }, NoExtra{});
     if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;
     }

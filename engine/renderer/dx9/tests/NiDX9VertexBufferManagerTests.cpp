@@ -577,6 +577,46 @@ TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtA
     }
 }
 
+TEST_F(NiDX9VertexBufferManagerTest, PlainMeshesOfAnyLengthPackAsTheirPartsDo) {
+    // The plain layout whole goes four vertices at a time up to the group before the last
+    // vertex, the rest one at a time: lengths around the group boundaries, colours of every
+    // kind in every place of a group.
+    const std::uint32_t auiParts[] = {
+        NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
+        NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
+    const NiColorRGBA akColors[] = {{0.0f, 0.25f, 0.5f, 1.0f},
+                                    {-1.0f, 2.0f, 0.998f, 0.002f},
+                                    {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.5f},
+                                    {0.3f, 0.6f, 0.9f, 0.1f},
+                                    {1.0f, 1.0f, 1.0f, std::numeric_limits<float>::infinity()}};
+    const std::uint16_t ausLengths[] = {1, 3, 4, 5, 8, 9, 12, 13, 17};
+    for (const std::uint16_t usVertices : ausLengths) {
+        NiRefPtr<NiTriShapeData> spData = MakeData(usVertices, true, true, 1);
+        for (std::uint16_t ui = 0; ui < usVertices; ui++) {
+            spData->GetColors()[ui] = akColors[ui % std::size(akColors)];
+        }
+        NiDX9GeometryBufferData kMeshData;
+        ASSERT_TRUE(kMeshData.SetStreamCount(1));
+        spData->SetRendererData(&kMeshData);
+        const std::size_t uiBytes = std::size_t{usVertices} * 36u;
+        std::vector<std::uint8_t> kWhole(uiBytes, 0xA5);
+        std::vector<std::uint8_t> kApart(uiBytes, 0x5A);
+        NiDX9VBChip kChip;
+        EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0xFFF, &kChip, kWhole.data()),
+                  &kChip);
+        for (std::uint32_t uiPart : auiParts) {
+            EXPECT_EQ(
+                m_pkManager->PackUntransformedVB(spData, nullptr, uiPart, &kChip, kApart.data()),
+                &kChip);
+        }
+        EXPECT_EQ(kWhole, kApart) << usVertices << " vertices";
+        const std::size_t uiLast = std::size_t{usVertices - 1u} * 36u;
+        EXPECT_EQ(FloatAt(kWhole.data(), uiLast + 8), 3.0f * static_cast<float>(usVertices - 1));
+        EXPECT_EQ(FloatAt(kWhole.data(), uiLast + 32), static_cast<float>(usVertices - 1));
+        spData->SetRendererData(nullptr);
+    }
+}
+
 TEST_F(NiDX9VertexBufferManagerTest, PackTransformedLaysOutScreenVertices) {
     const NiPoint2 akPoints[2] = {NiPoint2(10.0f, 20.0f), NiPoint2(30.0f, 40.0f)};
     const NiColorRGBA akColors[2] = {NiColorRGBA(0.0f, 1.0f, 0.0f, 1.0f),
