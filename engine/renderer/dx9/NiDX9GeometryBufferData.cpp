@@ -1,10 +1,59 @@
 #include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
 
 #include <algorithm>
+#include <mutex>
 #include <new>
 
 #include "engine/renderer/dx9/NiDX9GeometryGroup.h"
 #include "engine/renderer/dx9/NiDX9VBChip.h"
+
+namespace {
+
+// The memory of deleted buffer data, each block holding the next.
+struct FreeBlock {
+    FreeBlock* m_pkNext;
+};
+static_assert(sizeof(FreeBlock) <= sizeof(NiDX9GeometryBufferData));
+
+struct FreeList {
+    std::mutex m_kLock;
+    FreeBlock* m_pkFirst = nullptr;
+};
+
+FreeList& BufferDataFreeList() {
+    // Lives as long as the process: buffer data that a static holds may be deleted after
+    // this function's statics are gone.
+    static FreeList* const s_pkList = new FreeList;
+    return *s_pkList;
+}
+
+} // namespace
+
+void* NiDX9GeometryBufferData::operator new(std::size_t uiSize) {
+    if (uiSize == sizeof(NiDX9GeometryBufferData)) {
+        FreeList& kList = BufferDataFreeList();
+        const std::lock_guard<std::mutex> kHold(kList.m_kLock);
+        if (FreeBlock* pkBlock = kList.m_pkFirst) {
+            kList.m_pkFirst = pkBlock->m_pkNext;
+            return pkBlock;
+        }
+    }
+    return ::operator new(uiSize);
+}
+
+void NiDX9GeometryBufferData::operator delete(void* pvObject, std::size_t uiSize) noexcept {
+    if (!pvObject) {
+        return;
+    }
+    if (uiSize != sizeof(NiDX9GeometryBufferData)) {
+        ::operator delete(pvObject);
+        return;
+    }
+    FreeList& kList = BufferDataFreeList();
+    const std::lock_guard<std::mutex> kHold(kList.m_kLock);
+    auto* pkBlock = ::new (pvObject) FreeBlock{kList.m_pkFirst};
+    kList.m_pkFirst = pkBlock;
+}
 
 NiDX9GeometryBufferData::NiDX9GeometryBufferData() = default;
 

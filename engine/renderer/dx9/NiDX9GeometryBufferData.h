@@ -33,6 +33,13 @@ public:
     NiDX9GeometryBufferData(const NiDX9GeometryBufferData&) = delete;
     NiDX9GeometryBufferData& operator=(const NiDX9GeometryBufferData&) = delete;
 
+    // operator new, operator delete
+    //   Geometry enters and leaves its groups all the time: the memory of a deleted buffer
+    //   data goes on a free list and the next one made takes it from there, without a heap
+    //   call (objects of a larger class derived from this one use the heap).
+    static void* operator new(std::size_t uiSize);
+    static void operator delete(void* pvObject, std::size_t uiSize) noexcept;
+
     // IsComplete
     //   True when there is at least one stream and every stream has a chip with a buffer.
     bool IsComplete() const;

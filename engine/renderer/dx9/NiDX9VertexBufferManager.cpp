@@ -55,8 +55,11 @@ inline __m128i ColorLanes(const NiColorRGBA& kColor) {
     const __m128 kRgba = _mm_loadu_ps(&kColor.r);
     const __m128 kChannels = _mm_shuffle_ps(kRgba, kRgba, _MM_SHUFFLE(3, 0, 1, 2));
     __m128 kScaled = _mm_add_ps(_mm_mul_ps(kChannels, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
-    // maxps answers its second operand when the first is not a number.
-    kScaled = _mm_min_ps(_mm_max_ps(kScaled, _mm_setzero_ps()), _mm_set1_ps(255.0f));
+    // minps answers its second operand when either is not a number, so a NaN stays NaN and
+    // converts to the integer 0x80000000. Below 0 the conversion gives 0 or a negative
+    // number, and the two saturating packs turn every negative number into 0: no lower
+    // clamp is needed.
+    kScaled = _mm_min_ps(_mm_set1_ps(255.0f), kScaled);
     const __m128i kWords = _mm_cvttps_epi32(kScaled);
     const __m128i kShorts = _mm_packs_epi32(kWords, kWords);
     return _mm_packus_epi16(kShorts, kShorts);
@@ -69,6 +72,13 @@ inline __m128 LoadPoint3(const NiPoint3& kPoint) {
     double dXY = 0.0;
     std::memcpy(&dXY, &kPoint, sizeof(dXY));
     return _mm_movelh_ps(_mm_castpd_ps(_mm_set_sd(dXY)), _mm_load_ss(&kPoint.z));
+}
+
+// LoadPoint3Wide
+//   A point's floats in lanes 0 to 2 and the next point's first float in lane 3: one load,
+//   for a point that is not the last of its array.
+inline __m128 LoadPoint3Wide(const NiPoint3& kPoint) {
+    return _mm_loadu_ps(&kPoint.x);
 }
 
 // StoreLanes
@@ -103,6 +113,9 @@ struct PackSources {
     const NiPoint3* pkVertex = nullptr;
     const NiPoint3* pkNormal = nullptr;
     const NiColorRGBA* pkColor = nullptr;
+    // The elements of each of the three arrays above (a position may be read as four floats
+    // when another follows it).
+    std::uint32_t uiSourceCount = 0;
     std::uint32_t uiNormalOffset = 0;
     std::uint32_t uiColorOffset = 0;
     const NiPoint2* apkSets[NiDX9VertexBufferManager::MAX_TEXTURE_SETS] = {};
@@ -121,7 +134,10 @@ struct PackSources {
 //   stores: the loop is bound by its stores, not by its arithmetic. The position goes as four
 //   floats whose last the weights or the normal overwrite; the weights likewise; the normal
 //   and the colour as one 16-byte store.
-template <bool POSITIONS, bool NORMALS, bool COLORS, bool JOINED, class TSOURCEOF, class TEXTRA>
+//   ONE_SET (the joined loop with exactly one texture set) writes that set without the test
+//   of how many there are.
+template <bool POSITIONS, bool NORMALS, bool COLORS, bool JOINED, class TSOURCEOF, class TEXTRA,
+          bool ONE_SET = false>
 void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVertices,
               const PackSources& kSources, TSOURCEOF kSourceOf, TEXTRA kExtra) {
     const NiPoint3* const pkVertex = kSources.pkVertex;
@@ -130,6 +146,7 @@ void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVer
     const std::uint32_t uiNormalOffset = kSources.uiNormalOffset;
     const std::uint32_t uiColorOffset = kSources.uiColorOffset;
     const std::uint32_t uiSets = kSources.uiSets;
+    const std::uint32_t uiSourceCount = kSources.uiSourceCount;
     const NiPoint2* const pkFirstSet = kSources.apkSets[0];
     const std::uint32_t uiFirstSetOffset = kSources.auiSetOffsets[0];
     std::uint8_t* pucVertex = pucDest;
@@ -137,10 +154,15 @@ void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVer
         const std::uint32_t uiSource = kSourceOf(ui);
 #if defined(__SSE2__)
         if constexpr (JOINED) {
-            StoreLanes(pucVertex, LoadPoint3(pkVertex[uiSource]));
+            // All but the last element of the arrays are read as four floats: the fourth
+            // lane is overwritten (the position's) or replaced (the normal's).
+            const bool bWide = uiSource + 1 < uiSourceCount;
+            StoreLanes(pucVertex,
+                       bWide ? LoadPoint3Wide(pkVertex[uiSource]) : LoadPoint3(pkVertex[uiSource]));
             kExtra.Joined(ui, pucVertex);
-            // (nx, ny, nz, colour) from (nx, ny, nz, 0) and the colour in every lane.
-            const __m128 kNormal = LoadPoint3(pkNormal[uiSource]);
+            // (nx, ny, nz, colour) from (nx, ny, nz, any) and the colour in every lane.
+            const __m128 kNormal =
+                bWide ? LoadPoint3Wide(pkNormal[uiSource]) : LoadPoint3(pkNormal[uiSource]);
             const __m128 kColor = _mm_castsi128_ps(ColorLanes(pkColor[uiSource]));
             const __m128 kTail = _mm_unpackhi_ps(kNormal, kColor);
             StoreLanes(pucVertex + uiNormalOffset,
@@ -159,7 +181,9 @@ void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVer
                 StoreColor(pucVertex + uiColorOffset, pkColor[uiSource]);
             }
         }
-        if (uiSets == 1) {
+        if constexpr (ONE_SET) {
+            StorePoint2(pucVertex + uiFirstSetOffset, pkFirstSet[uiSource]);
+        } else if (uiSets == 1) {
             StorePoint2(pucVertex + uiFirstSetOffset, pkFirstSet[uiSource]);
         } else {
             for (std::uint32_t uiSet = 0; uiSet < uiSets; uiSet++) {
@@ -168,6 +192,74 @@ void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVer
             }
         }
     }
+}
+
+#if defined(__SSE2__)
+// ColorWords
+//   The D3DCOLORs of four colours, one a lane: the channels of each as ColorLanes makes them,
+//   the four packed together.
+inline __m128i ColorWords(const NiColorRGBA* pkColor) {
+    __m128i akWords[4];
+    for (std::uint32_t ui = 0; ui < 4; ui++) {
+        const __m128 kRgba = _mm_loadu_ps(&pkColor[ui].r);
+        const __m128 kChannels = _mm_shuffle_ps(kRgba, kRgba, _MM_SHUFFLE(3, 0, 1, 2));
+        const __m128 kScaled =
+            _mm_add_ps(_mm_mul_ps(kChannels, _mm_set1_ps(255.0f)), _mm_set1_ps(0.5f));
+        akWords[ui] = _mm_cvttps_epi32(_mm_min_ps(_mm_set1_ps(255.0f), kScaled));
+    }
+    return _mm_packus_epi16(_mm_packs_epi32(akWords[0], akWords[1]),
+                            _mm_packs_epi32(akWords[2], akWords[3]));
+}
+
+// StoreJoinedVertex
+//   Vertex LANE of a group of four in the plain layout (position, normal, colour, one texture
+//   set, nothing between them): the position as four floats whose last the normal
+//   overwrites, the normal with the group's colour LANE as one 16-byte store, the set.
+template <int LANE>
+inline void StoreJoinedVertex(std::uint8_t* pucVertex, const NiPoint3& kPosition,
+                              const NiPoint3& kNormal, __m128 kColors, const NiPoint2& kSet) {
+    StoreLanes(pucVertex, LoadPoint3Wide(kPosition));
+    const __m128 kNormalLanes = LoadPoint3Wide(kNormal);
+    // (nz, nz, colour, colour), then (nx, ny, nz, colour).
+    const __m128 kTail = _mm_shuffle_ps(kNormalLanes, kColors, _MM_SHUFFLE(LANE, LANE, 2, 2));
+    StoreLanes(pucVertex + kPositionSize,
+               _mm_shuffle_ps(kNormalLanes, kTail, _MM_SHUFFLE(2, 0, 1, 0)));
+    StorePoint2(pucVertex + kPositionSize + kNormalSize + kColorSize, kSet);
+}
+#endif
+
+// PackPlainGroups
+//   The plain layout with every component and one set, four vertices at a time: the colours
+//   of a group converted together and no test per vertex. Only groups whose last position is
+//   followed by another are written (the positions and normals are read as four floats);
+//   answers the vertices written, which the caller's loop follows with the rest.
+std::uint32_t PackPlainGroups(std::uint8_t* pucDest, std::uint32_t uiVertices,
+                              const PackSources& kSources) {
+    std::uint32_t ui = 0;
+#if defined(__SSE2__)
+    constexpr std::uint32_t kStride = kPositionSize + kNormalSize + kColorSize + kTexCoordSize;
+    const NiPoint3* const pkVertex = kSources.pkVertex;
+    const NiPoint3* const pkNormal = kSources.pkNormal;
+    const NiColorRGBA* const pkColor = kSources.pkColor;
+    const NiPoint2* const pkSet = kSources.apkSets[0];
+    const std::uint32_t uiGroupsEnd = std::min(uiVertices, kSources.uiSourceCount - 1);
+    for (; ui + 4 <= uiGroupsEnd; ui += 4) {
+        const __m128 kColors = _mm_castsi128_ps(ColorWords(pkColor + ui));
+        std::uint8_t* pucVertex = pucDest + std::size_t{ui} * kStride;
+        StoreJoinedVertex<0>(pucVertex, pkVertex[ui], pkNormal[ui], kColors, pkSet[ui]);
+        StoreJoinedVertex<1>(pucVertex + kStride, pkVertex[ui + 1], pkNormal[ui + 1], kColors,
+                             pkSet[ui + 1]);
+        StoreJoinedVertex<2>(pucVertex + 2 * kStride, pkVertex[ui + 2], pkNormal[ui + 2], kColors,
+                             pkSet[ui + 2]);
+        StoreJoinedVertex<3>(pucVertex + 3 * kStride, pkVertex[ui + 3], pkNormal[ui + 3], kColors,
+                             pkSet[ui + 3]);
+    }
+#else
+    (void)pucDest;
+    (void)uiVertices;
+    (void)kSources;
+#endif
+    return ui;
 }
 
 // PackVertices
@@ -181,8 +273,13 @@ void PackVertices(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t u
 #if defined(__SSE2__)
     if (uiCase == 7 && kSources.uiColorOffset == kSources.uiNormalOffset + kNormalSize &&
         TEXTRA::JoinsAt(kSources.uiNormalOffset)) {
-        PackLoop<true, true, true, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
-                                         kExtra);
+        if (kSources.uiSets == 1) {
+            PackLoop<true, true, true, true, TSOURCEOF, TEXTRA, true>(pucDest, uiStride, uiVertices,
+                                                                      kSources, kSourceOf, kExtra);
+        } else {
+            PackLoop<true, true, true, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+                                             kExtra);
+        }
         return;
     }
 #endif
@@ -309,6 +406,33 @@ struct BlendWeights {
     const float* pfWeights;
     char* pcDiagnostic;
 };
+
+// LargestIndex
+//   The largest of uiCount indices: eight at a time where SSE2 is there (its signed 16-bit
+//   maximum, on the indices moved by 0x8000).
+std::uint32_t LargestIndex(const std::uint16_t* pusIndices, std::uint32_t uiCount) {
+    std::uint32_t ui = 0;
+    std::uint32_t uiLargest = 0;
+#if defined(__SSE2__)
+    if (uiCount >= 8) {
+        const __m128i kBias = _mm_set1_epi16(static_cast<short>(0x8000));
+        __m128i kLargest = _mm_set1_epi16(static_cast<short>(0x8000));
+        for (; ui + 8 <= uiCount; ui += 8) {
+            const __m128i kIndices = _mm_loadu_si128(
+                static_cast<const __m128i*>(static_cast<const void*>(pusIndices + ui)));
+            kLargest = _mm_max_epi16(kLargest, _mm_xor_si128(kIndices, kBias));
+        }
+        kLargest = _mm_max_epi16(kLargest, _mm_shuffle_epi32(kLargest, _MM_SHUFFLE(1, 0, 3, 2)));
+        kLargest = _mm_max_epi16(kLargest, _mm_shuffle_epi32(kLargest, _MM_SHUFFLE(2, 3, 0, 1)));
+        kLargest = _mm_max_epi16(kLargest, _mm_srli_epi32(kLargest, 16));
+        uiLargest = (static_cast<std::uint32_t>(_mm_cvtsi128_si32(kLargest)) & 0xFFFFu) ^ 0x8000u;
+    }
+#endif
+    for (; ui < uiCount; ui++) {
+        uiLargest = std::max<std::uint32_t>(uiLargest, pusIndices[ui]);
+    }
+    return uiLargest;
+}
 
 // BufferDataOf
 //   The buffer data hung on renderer data (only this renderer hangs any); null for null.
@@ -542,6 +666,7 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkDat
     kSources.pkVertex = pkVertex;
     kSources.pkNormal = pkNormal;
     kSources.pkColor = pkColor;
+    kSources.uiSourceCount = pkData->GetVertexCount();
     kSources.uiNormalOffset = kLayout.m_uiNormalOffset;
     kSources.uiColorOffset = kLayout.m_uiColorOffset;
     if (uiDirty & DIRTY_TEXTURES) {
@@ -549,10 +674,24 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkDat
                         kLayout.m_uiTextureOffset, kTexCoordSize, kSources);
     }
 
-    // One pass over the vertices writes every component that changed, in vertex order.
+    // One pass over the vertices writes every component that changed, in vertex order; the
+    // plain layout whole goes in groups of four first.
+    std::uint32_t uiDone = 0;
+    if (bPositions && bNormals && bColors && kSources.uiSets == 1 &&
+        kLayout.m_uiNormalOffset == kPositionSize &&
+        kLayout.m_uiColorOffset == kPositionSize + kNormalSize &&
+        kSources.auiSetOffsets[0] == kPositionSize + kNormalSize + kColorSize &&
+        uiStride == kPositionSize + kNormalSize + kColorSize + kTexCoordSize) {
+        uiDone = PackPlainGroups(pucDest, uiVertices, kSources);
+        kSources.pkVertex += uiDone;
+        kSources.pkNormal += uiDone;
+        kSources.pkColor += uiDone;
+        kSources.apkSets[0] += uiDone;
+        kSources.uiSourceCount -= uiDone;
+    }
     PackVertices(
-        pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
-        [](std::uint32_t ui) { return ui; }, NoExtra{});
+        pucDest + std::size_t{uiDone} * uiStride, uiStride, uiVertices - uiDone, bPositions,
+        bNormals, bColors, kSources, [](std::uint32_t ui) { return ui; }, NoExtra{});
     if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
@@ -579,10 +718,8 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
         return nullptr;
     }
     const std::uint32_t uiDataVertices = pkData->GetVertexCount();
-    for (std::uint32_t ui = 0; ui < uiVertices; ui++) {
-        if (pusMap[ui] >= uiDataVertices) {
-            return nullptr;
-        }
+    if (LargestIndex(pusMap, uiVertices) >= uiDataVertices) {
+        return nullptr;
     }
     FVFLayout kLayout;
     CalculateFVF(pkData, pkPartition, kLayout);
@@ -611,6 +748,7 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
     kSources.pkVertex = pkVertex;
     kSources.pkNormal = pkNormal;
     kSources.pkColor = pkColor;
+    kSources.uiSourceCount = pkData->GetVertexCount();
     kSources.uiNormalOffset = kLayout.m_uiNormalOffset;
     kSources.uiColorOffset = kLayout.m_uiColorOffset;
     if (uiDirty & DIRTY_TEXTURES) {

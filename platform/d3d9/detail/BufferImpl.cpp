@@ -5,6 +5,7 @@
 #include "platform/d3d9/detail/Call.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/SurfaceImpl.h"
+#include "platform/system/LittleEndian.h"
 
 namespace d3d9 {
 
@@ -30,6 +31,8 @@ HRESULT BufferStorage::LockBytes(UINT offset, UINT size, void** data, DWORD flag
     }
     *data = m_bytes.get() + offset;
     ++m_locks;
+    // Even a read-only lock hands out the bytes.
+    m_indexRange.Known = false;
     if ((flags & D3DLOCK_READONLY) == 0) {
         if ((flags & D3DLOCK_DISCARD) != 0) {
             m_orphan = true;
@@ -43,6 +46,37 @@ HRESULT BufferStorage::LockBytes(UINT offset, UINT size, void** data, DWORD flag
         }
     }
     return D3D_OK;
+}
+
+void BufferStorage::IndexRange(UINT start, UINT count, UINT indexSize, DWORD& smallest,
+                               DWORD& largest) const {
+    const KeptIndexRange& kept = m_indexRange;
+    if (kept.Known && kept.Start == start && kept.Count == count && kept.IndexSize == indexSize) {
+        smallest = kept.Smallest;
+        largest = kept.Largest;
+        return;
+    }
+    DWORD low = 0xFFFFFFFFu;
+    DWORD high = 0;
+    const std::uint8_t* at = m_bytes.get() + std::size_t{start} * indexSize;
+    if (indexSize == 2) {
+        for (UINT i = 0; i < count; ++i) {
+            const DWORD index = LittleEndian::LoadU16(at + std::size_t{i} * 2);
+            low = index < low ? index : low;
+            high = index > high ? index : high;
+        }
+    } else {
+        for (UINT i = 0; i < count; ++i) {
+            const DWORD index = LittleEndian::LoadU32(at + std::size_t{i} * 4);
+            low = index < low ? index : low;
+            high = index > high ? index : high;
+        }
+    }
+    smallest = low;
+    largest = high;
+    if (m_locks == 0) {
+        m_indexRange = KeptIndexRange{start, count, indexSize, low, high, true};
+    }
 }
 
 void BufferStorage::PrepareGL(GLenum target, UINT generation) {
@@ -80,6 +114,8 @@ void BufferStorage::PrepareGL(GLenum target, UINT generation) {
 void BufferStorage::ReleaseGL(Device* device) {
     if (m_glBuffer != 0 && device->MakeGLCurrent()) {
         glDeleteBuffers(1, &m_glBuffer);
+        // GL let go of the buffer's bindings; a new buffer may take its name.
+        device->ForgetGLBindings();
     }
     m_glBuffer = 0;
 }

@@ -42,6 +42,13 @@ public:
     UINT DirtyBegin() const { return m_dirtyBegin; }
     UINT DirtyEnd() const { return m_dirtyEnd; }
 
+    // IndexRange
+    //   The smallest and largest of count indices of indexSize bytes (2 or 4) from index
+    //   start, which the caller has checked lie in the buffer. The answer for the same indices
+    //   is kept until the next lock, so the draws of an unchanged buffer do not read its
+    //   indices again; while a lock is open nothing is kept.
+    void IndexRange(UINT start, UINT count, UINT indexSize, DWORD& smallest, DWORD& largest) const;
+
 protected:
     // BufferStorage, ~BufferStorage
     //   A buffer of that description without its bytes until AllocateBytes.
@@ -74,6 +81,17 @@ protected:
     UINT m_dirtyBegin = 0;
     UINT m_dirtyEnd = 0;
     bool m_orphan = false; // a DISCARD lock since the last upload
+
+    // The last IndexRange answer and what it was asked for; forgotten at every lock.
+    struct KeptIndexRange {
+        UINT Start = 0;
+        UINT Count = 0;
+        UINT IndexSize = 0;
+        DWORD Smallest = 0;
+        DWORD Largest = 0;
+        bool Known = false;
+    };
+    mutable KeptIndexRange m_indexRange;
 };
 
 class VertexBuffer final : public RefCounted<IDirect3DVertexBuffer9>,

@@ -175,13 +175,20 @@ HRESULT Device::ValidateIndices(const DrawRequest& request, std::uint64_t vertic
         }
         indexSize = buffer->Format() == D3DFMT_INDEX32 ? 4 : 2;
         available = buffer->Size() / indexSize;
-        indices = buffer->Bytes();
         if (std::uint64_t{request.StartIndex} + vertices > available) {
             return D3DERR_INVALIDCALL;
         }
-        indices += static_cast<std::size_t>(request.StartIndex) * indexSize;
+        // A buffer's indices are the same from draw to draw until it is locked again.
+        DWORD smallest = 0;
+        DWORD largest = 0;
+        buffer->IndexRange(request.StartIndex, static_cast<UINT>(vertices), indexSize, smallest,
+                           largest);
+        if (smallest < request.MinVertexIndex ||
+            largest >= std::uint64_t{request.MinVertexIndex} + request.NumVertices) {
+            return D3DERR_INVALIDCALL;
+        }
     }
-    for (std::uint64_t i = 0; i < vertices; ++i) {
+    for (std::uint64_t i = 0; indices != nullptr && i < vertices; ++i) {
         const DWORD index = IndexAt(indices, indexSize, i);
         if (index < request.MinVertexIndex ||
             index >= std::uint64_t{request.MinVertexIndex} + request.NumVertices) {

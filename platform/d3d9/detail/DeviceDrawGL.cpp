@@ -275,12 +275,32 @@ void VertexSideKey(const DeviceStates& states, const VertexLayoutSummary& layout
 
 } // namespace
 
+void Device::ForgetGLBindings() {
+    for (AttributePointer& pointer : m_attributePointers) {
+        pointer = AttributePointer{};
+    }
+    m_elementBufferKnown = false;
+    m_usedProgram = 0;
+}
+
+void Device::BindElementBuffer(GLuint buffer) {
+    if (!m_elementBufferKnown || m_elementBuffer != buffer) {
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer);
+        m_elementBuffer = buffer;
+        m_elementBufferKnown = true;
+    }
+}
+
 std::uintptr_t Device::StreamUpload(GLenum target, const void* bytes, std::size_t size,
                                     std::size_t alignment) {
     if (m_streamBuffer == 0) {
         glGenBuffers(1, &m_streamBuffer);
     }
-    glBindBuffer(target, m_streamBuffer);
+    if (target == GL_ELEMENT_ARRAY_BUFFER) {
+        BindElementBuffer(m_streamBuffer);
+    } else {
+        glBindBuffer(target, m_streamBuffer);
+    }
     const std::size_t step = std::max<std::size_t>(alignment, 1);
     const std::size_t aligned = (m_streamOffset + step - 1) / step * step;
     if (aligned + size > m_streamCapacity) {
@@ -349,6 +369,8 @@ GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
     if (GLPipeline* found = m_pipelines.Find(key)) {
         return found;
     }
+    // Linking makes the new program current.
+    m_usedProgram = 0;
     auto pipeline = std::make_unique<GLPipeline>();
     std::string log;
     ShaderTranslation variant;
@@ -367,12 +389,16 @@ void Device::UploadUniforms(GLPipeline& pipeline) {
     const D3DVIEWPORT9& viewport = m_states.Viewport;
     const float width = static_cast<float>(viewport.Width);
     const float height = static_cast<float>(viewport.Height);
-    if (pipeline.PosFixup >= 0) {
+    if (pipeline.PosFixup >= 0 &&
+        (pipeline.PosFixupSize[0] != width || pipeline.PosFixupSize[1] != height)) {
         // Rows are stored top first: clip-space y flips, then the half-pixel shift.
         glUniform4f(pipeline.PosFixup, -1.0f, 0.0f, 1.0f / width, 1.0f / height);
+        pipeline.PosFixupSize[0] = width;
+        pipeline.PosFixupSize[1] = height;
     }
-    if (pipeline.FragFixup >= 0) {
+    if (pipeline.FragFixup >= 0 && !pipeline.FragFixupSet) {
         glUniform4f(pipeline.FragFixup, 1.0f, -0.5f, 0.0f, 0.0f);
+        pipeline.FragFixupSet = true;
     }
     if (pipeline.ShaderClipPlanes >= 0) {
         // As the program's clip space has them, unchanged.
@@ -583,9 +609,17 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
             return false;
         }
         const auto at = static_cast<GLuint>(location);
-        glBindBuffer(GL_ARRAY_BUFFER, stream->Buffer);
-        glVertexAttribPointer(at, format.Size, format.Type, format.Normalized, stream->Stride,
-                              reinterpret_cast<const void*>(stream->Base + element.Offset));
+        const std::uintptr_t offset = stream->Base + element.Offset;
+        AttributePointer& held = m_attributePointers[at];
+        if (!held.Known || held.Buffer != stream->Buffer || held.Size != format.Size ||
+            held.Type != format.Type || held.Normalized != format.Normalized ||
+            held.Stride != stream->Stride || held.Offset != offset) {
+            glBindBuffer(GL_ARRAY_BUFFER, stream->Buffer);
+            glVertexAttribPointer(at, format.Size, format.Type, format.Normalized, stream->Stride,
+                                  reinterpret_cast<const void*>(offset));
+            held = AttributePointer{stream->Buffer, format.Size, format.Type, format.Normalized,
+                                    stream->Stride, offset,      true};
+        }
         enabled |= 1u << location;
         if (stream->Stride == 0) {
             divisors[location] = kConstantDivisor; // every vertex reads the same values
@@ -622,7 +656,10 @@ void Device::DrawInGL(const DrawRequest& request) {
     if (pipeline == nullptr || pipeline->Program == 0 || !BindDrawFramebufferCurrent()) {
         return;
     }
-    glUseProgram(pipeline->Program);
+    if (pipeline->Program != m_usedProgram) {
+        glUseProgram(pipeline->Program);
+        m_usedProgram = pipeline->Program;
+    }
     UploadUniforms(*pipeline);
     ApplyDrawRenderStates();
     if (pipeline->ClipPlaneMask != m_clipDistances) {
@@ -670,7 +707,7 @@ void Device::DrawInGL(const DrawRequest& request) {
         const std::size_t size = wide ? 4 : 2;
         std::uintptr_t at = std::uintptr_t{request.StartIndex} * size;
         if (buffer->GLBuffer() != 0) {
-            glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer->GLBuffer());
+            BindElementBuffer(buffer->GLBuffer());
         } else {
             at += StreamUpload(GL_ELEMENT_ARRAY_BUFFER, buffer->Bytes(), buffer->Size(), 16);
         }

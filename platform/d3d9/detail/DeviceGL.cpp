@@ -65,6 +65,7 @@ HRESULT Device::StartGL(HWND window) {
     }
     glGenVertexArrays(1, &m_vertexArray);
     glBindVertexArray(m_vertexArray);
+    ForgetGLBindings();
     // Fixed for the context's life: the programs write their point size, and flat shading
     // takes a primitive's first vertex as Direct3D does.
     glEnable(GL_PROGRAM_POINT_SIZE);
@@ -417,6 +418,7 @@ void Device::ReleaseGLObjects() {
     }
     m_programs.Clear();
     m_pipelines.Clear();
+    ForgetGLBindings();
     if (m_streamBuffer != 0) {
         glDeleteBuffers(1, &m_streamBuffer);
         m_streamBuffer = 0;

@@ -321,6 +321,11 @@ public:
     bool MakeGLCurrent();
     GLContext& GL() { return *m_gl; }
 
+    // ForgetGLBindings
+    //   Forgets the attribute pointers, element buffer and program GL was last given, so the
+    //   next draw sets them all (after a buffer or program was deleted or made).
+    void ForgetGLBindings();
+
     // GLGeneration
     //   Counts the resets and evictions of managed resources; a managed resource whose GL
     //   objects are of an older generation uploads again at its next use.
@@ -543,6 +548,10 @@ private:
     //   context, an incomplete framebuffer, a program that does not link).
     void DrawInGL(const DrawRequest& request);
 
+    // BindElementBuffer
+    //   Binds buffer as the vertex array's element buffer unless it is already.
+    void BindElementBuffer(GLuint buffer);
+
     // PipelineForDraw
     //   The linked pipeline of the bound shaders and states for a draw of the primitive type
     //   (points may be sprites), built on first sight; null when there is no vertex layout for
@@ -644,8 +653,24 @@ private:
     GLint m_userBaseVertex = 0;       // vertex 0 of the caller's memory in m_streamBuffer
     std::uint32_t m_enabledAttributes = 0;
     GLuint m_attributeDivisors[kVertexAttributes] = {}; // each attribute's GL divisor
-    std::uint8_t m_clipDistances = 0;                   // the GL_CLIP_DISTANCEi enabled
-    std::unique_ptr<float[]> m_uniformScratch;          // the largest fixed-function uniform array
+    // Each attribute's pointer as GL holds it (a draw that sets the same one again skips
+    // it), the element buffer the vertex array holds and the program in use; forgotten with
+    // ForgetGLBindings whenever a buffer or program may have gone.
+    struct AttributePointer {
+        GLuint Buffer = 0;
+        GLint Size = 0;
+        GLenum Type = 0;
+        GLboolean Normalized = GL_FALSE;
+        GLsizei Stride = 0;
+        std::uintptr_t Offset = 0;
+        bool Known = false;
+    };
+    AttributePointer m_attributePointers[kVertexAttributes];
+    GLuint m_elementBuffer = 0;
+    bool m_elementBufferKnown = false;
+    GLuint m_usedProgram = 0;
+    std::uint8_t m_clipDistances = 0;          // the GL_CLIP_DISTANCEi enabled
+    std::unique_ptr<float[]> m_uniformScratch; // the largest fixed-function uniform array
     IDirect3D9* m_direct3d;
     std::shared_ptr<const SystemDescription> m_system;
     UINT m_adapter;

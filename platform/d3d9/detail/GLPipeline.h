@@ -107,6 +107,10 @@ struct GLPipeline {
     GLint PixelBools = -1;
     GLint PosFixup = -1;
     GLint FragFixup = -1;
+    // The viewport size PosFixup was last given for (0 before the first draw), and whether
+    // FragFixup's constant is set: the program keeps both.
+    float PosFixupSize[2] = {};
+    bool FragFixupSet = false;
     GLint BumpEnv = -1;
     GLint BumpLum = -1;
 

@@ -173,6 +173,48 @@ TEST_F(Draws, ArgumentsBeyondWhatIsBoundAreRefused) {
     EXPECT_EQ(Log().size(), 1u);
 }
 
+TEST_F(Draws, IndicesWrittenAfterADrawAreCheckedAgain) {
+    // The same draw of the same indices, with the buffer rewritten between: each lock (a
+    // read-only one too, whose bytes may be written) lets the next draw see the new indices,
+    // and a draw while a lock is open reads them as they are.
+    struct Case {
+        const char* What;
+        DWORD Flags;
+        std::uint16_t Index; // written at index 1
+        bool Unlocked;       // the lock closed before the draw
+        HRESULT Drawn;
+    };
+    const Case cases[] = {
+        {"an index past the range", 0, 9, true, D3DERR_INVALIDCALL},
+        {"back in the range", 0, 3, true, D3D_OK},
+        {"read-only, past the range", D3DLOCK_READONLY, 9, true, D3DERR_INVALIDCALL},
+        {"read-only, back in the range", D3DLOCK_READONLY, 1, true, D3D_OK},
+        {"past the range, lock open", 0, 9, false, D3DERR_INVALIDCALL},
+        {"back in the range, lock open", 0, 2, false, D3D_OK},
+    };
+    // Indices 0..5 of vertices 0..3.
+    ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), D3D_OK);
+    for (const Case& c : cases) {
+        void* data = nullptr;
+        ASSERT_EQ(m_indices->Lock(0, 0, &data, c.Flags), D3D_OK) << c.What;
+        std::memcpy(static_cast<std::uint8_t*>(data) + 2, &c.Index, sizeof(c.Index));
+        if (c.Unlocked) {
+            m_indices->Unlock();
+        }
+        EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), c.Drawn)
+            << c.What;
+        EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2), c.Drawn)
+            << c.What << ", again";
+        if (!c.Unlocked) {
+            m_indices->Unlock();
+        }
+    }
+    // Other indices of the same buffer are their own question: indices 6..11 are 4..9.
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 6, 2),
+              D3DERR_INVALIDCALL);
+    EXPECT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 4, 6, 6, 2), D3D_OK);
+}
+
 TEST_F(Draws, WhatIsBoundDecides) {
     // A stride below the vertex code's size.
     ASSERT_EQ(m_device->SetStreamSource(0, m_vertices.Get(), 0, 12), D3D_OK);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/core/geometry/NiSkinPartition.h"
@@ -224,6 +225,41 @@ TEST_F(NiDX9GeometryGroupManagerTest, BufferDataTakesItsKindFromTheData) {
     EXPECT_FALSE(m_pkManager->ReleaseScreenTexture(spScreen));
     EXPECT_FALSE(m_pkManager->ReleaseScreenTexture(nullptr));
     EXPECT_TRUE(m_pkManager->IsPackingGroupEmpty(pkStatic));
+}
+
+TEST_F(NiDX9GeometryGroupManagerTest, BufferDataMadeAfterOthersWentIsFresh) {
+    // Buffer data leaving a group leaves its memory for the next one made: geometry entering
+    // again, or other geometry, starts from nothing of what the earlier one held.
+    NiDX9GeometryGroup* pkGroup = m_pkManager->CreateGroup(NiDX9GeometryGroupManager::UNSHARED);
+    std::vector<NiRefPtr<NiTriShapeData>> kData;
+    for (std::uint32_t ui = 0; ui < 3; ui++) {
+        kData.push_back(MakeData(4));
+    }
+    for (std::uint32_t uiRound = 0; uiRound < 3; uiRound++) {
+        for (NiTriShapeData* pkData : kData) {
+            ASSERT_TRUE(m_pkManager->AddObjectToGroup(pkData, pkGroup));
+            NiDX9GeometryBufferData* pkBuffData = BufferDataOf(pkData);
+            EXPECT_EQ(pkBuffData->GetStreamCount(), 0u) << uiRound;
+            EXPECT_EQ(pkBuffData->GetFVF(), 0u) << uiRound;
+            EXPECT_EQ(pkBuffData->GetVertCount(), 0u) << uiRound;
+            EXPECT_EQ(pkBuffData->GetIndexCount(), 0u) << uiRound;
+            EXPECT_EQ(pkBuffData->GetBaseVertexIndex(), 0u) << uiRound;
+            EXPECT_EQ(pkBuffData->GetFlags(), 0x1400000u) << uiRound;
+            EXPECT_EQ(pkBuffData->GetGroup(), pkGroup) << uiRound;
+            // What this one holds, for the next to find gone.
+            ASSERT_TRUE(pkBuffData->SetStreamCount(2));
+            pkBuffData->SetFVF(D3DFVF_XYZ | D3DFVF_NORMAL);
+            pkBuffData->SetVertCount(4);
+            pkBuffData->SetStride(0, 24);
+            ASSERT_NE(Allocate(pkBuffData), nullptr);
+        }
+        EXPECT_EQ(pkGroup->GetObjectCount(), 3u);
+        // Out in another order than in.
+        EXPECT_TRUE(m_pkManager->RemoveObjectFromGroup(kData[1]));
+        EXPECT_TRUE(m_pkManager->RemoveObjectFromGroup(kData[0]));
+        EXPECT_TRUE(m_pkManager->RemoveObjectFromGroup(kData[2]));
+        EXPECT_TRUE(pkGroup->IsEmpty());
+    }
 }
 
 TEST_F(NiDX9GeometryGroupManagerTest, SharedGroupCarvesChunksAndFreesThem) {

@@ -457,6 +457,43 @@ TEST_F(NiDX9VertexBufferManagerTest, PackSkinnedWritesMappedVerticesAndTheirWeig
               nullptr);
 }
 
+TEST_F(NiDX9VertexBufferManagerTest, PackSkinnedRefusesAMapEntryPastTheMeshWhereverItIs) {
+    // The map is checked eight entries at a time and then one at a time: an entry past the
+    // mesh refuses the partition in either part, up to the largest index there is.
+    constexpr std::uint16_t kVertices = 20;
+    constexpr std::uint16_t kMapped = 19;
+    NiRefPtr<NiTriShapeData> spData = MakeData(kVertices, true, false, 1);
+    NiDX9GeometryBufferData kBuffData;
+    ASSERT_TRUE(kBuffData.SetStreamCount(1));
+    NiSkinPartition::Partition kPartition;
+    kPartition.m_usVertices = kMapped;
+    kPartition.m_pusVertexMap.reset(new std::uint16_t[kMapped]);
+    kPartition.m_pkBuffData = &kBuffData;
+    std::vector<std::uint8_t> kDest(std::size_t{kMapped} * 32u);
+    NiDX9VBChip kChip;
+
+    struct Case {
+        std::uint16_t usAt;
+        std::uint16_t usIndex;
+        bool bPacked;
+    };
+    const Case akCases[] = {
+        {0, 19, true},       {0, 20, false},  {7, 0xFFFF, false}, {8, 20, false},
+        {15, 0x8000, false}, {16, 20, false}, {18, 20, false},    {18, 19, true},
+    };
+    for (const Case& kCase : akCases) {
+        for (std::uint16_t ui = 0; ui < kMapped; ui++) {
+            kPartition.m_pusVertexMap[ui] = ui;
+        }
+        kPartition.m_pusVertexMap[kCase.usAt] = kCase.usIndex;
+        NiDX9VBChip* pkPacked =
+            m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, 0xFFF, &kChip, kDest.data());
+        EXPECT_EQ(pkPacked != nullptr, kCase.bPacked) << kCase.usAt << ": " << kCase.usIndex;
+    }
+    // The last mesh vertex, mapped last, is packed whole.
+    EXPECT_EQ(FloatAt(kDest.data(), std::size_t{kMapped - 1} * 32u), 19.0f);
+}
+
 TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtATimeWrites) {
     // Every component at once takes the loop of joined stores; one at a time each takes a
     // loop of its own. Colours outside 0..1 and not a number, the data's last vertex packed
@@ -536,6 +573,46 @@ TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtA
         }
         EXPECT_STREQ(m_pkManager->GetWeightDiagnostic(), "");
         kMeshData.SetChip(0, nullptr);
+        spData->SetRendererData(nullptr);
+    }
+}
+
+TEST_F(NiDX9VertexBufferManagerTest, PlainMeshesOfAnyLengthPackAsTheirPartsDo) {
+    // The plain layout whole goes four vertices at a time up to the group before the last
+    // vertex, the rest one at a time: lengths around the group boundaries, colours of every
+    // kind in every place of a group.
+    const std::uint32_t auiParts[] = {
+        NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
+        NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
+    const NiColorRGBA akColors[] = {{0.0f, 0.25f, 0.5f, 1.0f},
+                                    {-1.0f, 2.0f, 0.998f, 0.002f},
+                                    {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.5f},
+                                    {0.3f, 0.6f, 0.9f, 0.1f},
+                                    {1.0f, 1.0f, 1.0f, std::numeric_limits<float>::infinity()}};
+    const std::uint16_t ausLengths[] = {1, 3, 4, 5, 8, 9, 12, 13, 17};
+    for (const std::uint16_t usVertices : ausLengths) {
+        NiRefPtr<NiTriShapeData> spData = MakeData(usVertices, true, true, 1);
+        for (std::uint16_t ui = 0; ui < usVertices; ui++) {
+            spData->GetColors()[ui] = akColors[ui % std::size(akColors)];
+        }
+        NiDX9GeometryBufferData kMeshData;
+        ASSERT_TRUE(kMeshData.SetStreamCount(1));
+        spData->SetRendererData(&kMeshData);
+        const std::size_t uiBytes = std::size_t{usVertices} * 36u;
+        std::vector<std::uint8_t> kWhole(uiBytes, 0xA5);
+        std::vector<std::uint8_t> kApart(uiBytes, 0x5A);
+        NiDX9VBChip kChip;
+        EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0xFFF, &kChip, kWhole.data()),
+                  &kChip);
+        for (std::uint32_t uiPart : auiParts) {
+            EXPECT_EQ(
+                m_pkManager->PackUntransformedVB(spData, nullptr, uiPart, &kChip, kApart.data()),
+                &kChip);
+        }
+        EXPECT_EQ(kWhole, kApart) << usVertices << " vertices";
+        const std::size_t uiLast = std::size_t{usVertices - 1u} * 36u;
+        EXPECT_EQ(FloatAt(kWhole.data(), uiLast + 8), 3.0f * static_cast<float>(usVertices - 1));
+        EXPECT_EQ(FloatAt(kWhole.data(), uiLast + 32), static_cast<float>(usVertices - 1));
         spData->SetRendererData(nullptr);
     }
 }
