@@ -20,6 +20,20 @@ struct FreeList {
     FreeBlock* m_pkFirst = nullptr;
 };
 
+// Under AddressSanitizer the memory goes back to the heap, so that a use after delete is still
+// caught.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kRecycle = false;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kRecycle = false;
+#else
+constexpr bool kRecycle = true;
+#endif
+#else
+constexpr bool kRecycle = true;
+#endif
+
 FreeList& BufferDataFreeList() {
     // Lives as long as the process: buffer data that a static holds may be deleted after
     // this function's statics are gone.
@@ -30,7 +44,7 @@ FreeList& BufferDataFreeList() {
 } // namespace
 
 void* NiDX9GeometryBufferData::operator new(std::size_t uiSize) {
-    if (uiSize == sizeof(NiDX9GeometryBufferData)) {
+    if (kRecycle && uiSize == sizeof(NiDX9GeometryBufferData)) {
         FreeList& kList = BufferDataFreeList();
         const std::lock_guard<std::mutex> kHold(kList.m_kLock);
         if (FreeBlock* pkBlock = kList.m_pkFirst) {
@@ -45,7 +59,7 @@ void NiDX9GeometryBufferData::operator delete(void* pvObject, std::size_t uiSize
     if (!pvObject) {
         return;
     }
-    if (uiSize != sizeof(NiDX9GeometryBufferData)) {
+    if (!kRecycle || uiSize != sizeof(NiDX9GeometryBufferData)) {
         ::operator delete(pvObject);
         return;
     }
