@@ -213,9 +213,11 @@ struct RayPicker::TriangleTree {
             m_kList.insert(m_kList.end(), {aus[0], aus[1], aus[2]});
             m_kTriangle.push_back(us);
         }
-        m_spRoot =
-            NiOBBTreeRoot::Create(static_cast<std::uint16_t>(m_kTriangle.size()), m_kList.data(),
-                                  m_usVertices, m_kVertices.data(), m_kVertices.data(), 1);
+        // The old tree is handed in, so that a geometry whose vertices change from pick to
+        // pick has its tree built again in the same node block.
+        m_spRoot = NiOBBTreeRoot::Create(static_cast<std::uint16_t>(m_kTriangle.size()),
+                                         m_kList.data(), m_usVertices, m_kVertices.data(),
+                                         m_kVertices.data(), 1, std::move(m_spRoot));
     }
 };
 

@@ -76,41 +76,94 @@ void FitAlongAxes(NiBox& kBox, const NiPoint3& kOrigin, const NiPoint3 (&akAxis)
     }
 }
 
+// PrefetchNode
+//   Starts loading what a ray step reads of pkNode (its kind, world box, stamp and children, or
+//   a leaf's vertex pointers) as soon as it is pushed: a descent otherwise waits on each node's
+//   memory in turn, the next address coming from the node before, and child 1 lies past child
+//   0's whole subtree in the block.
+void PrefetchNode(const NiOBBNode* pkNode) {
+    const char* pcNode = reinterpret_cast<const char*>(pkNode);
+    for (std::size_t ui = 0; ui < sizeof(NiOBBLeaf); ui += 64) {
+        __builtin_prefetch(pcNode + ui);
+    }
+}
+
 } // namespace
+
+bool NiOBBTreeRoot::IsValidInput(std::uint16_t usTriangles, const std::uint16_t* pusTriList,
+                                 std::uint16_t usVertices, const NiPoint3* pkModelVertex,
+                                 const NiPoint3* pkWorldVertex) {
+    if (usTriangles == 0 || !pusTriList || !pkModelVertex || !pkWorldVertex) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < 3u * usTriangles; ui++) {
+        if (pusTriList[ui] >= usVertices) {
+            return false;
+        }
+    }
+    return true;
+}
 
 std::unique_ptr<NiOBBTreeRoot>
 NiOBBTreeRoot::Create(std::uint16_t usTriangles, const std::uint16_t* pusTriList,
                       std::uint16_t usVertices, NiPoint3* pkModelVertex, NiPoint3* pkWorldVertex,
                       std::int32_t iSplitThreshold) {
-    if (usTriangles == 0 || !pusTriList || !pkModelVertex || !pkWorldVertex) {
+    return Create(usTriangles, pusTriList, usVertices, pkModelVertex, pkWorldVertex,
+                  iSplitThreshold, nullptr);
+}
+
+std::unique_ptr<NiOBBTreeRoot>
+NiOBBTreeRoot::Create(std::uint16_t usTriangles, const std::uint16_t* pusTriList,
+                      std::uint16_t usVertices, NiPoint3* pkModelVertex, NiPoint3* pkWorldVertex,
+                      std::int32_t iSplitThreshold, std::unique_ptr<NiOBBTreeRoot> spOld) {
+    if (!IsValidInput(usTriangles, pusTriList, usVertices, pkModelVertex, pkWorldVertex)) {
         return nullptr;
     }
-    for (std::uint32_t ui = 0; ui < 3u * usTriangles; ui++) {
-        if (pusTriList[ui] >= usVertices) {
-            return nullptr;
-        }
-    }
     return Build(usTriangles, pusTriList, pkModelVertex, pkWorldVertex, iSplitThreshold,
-                 &NiOBBNode::SplitTriangles);
+                 &NiOBBNode::SplitTriangles, std::move(spOld));
+}
+
+std::size_t NiOBBTreeRoot::BlockBytesFor(std::uint32_t uiTriangles) {
+    // Every range of two or more triangles that is split has two children, so a tree over n
+    // triangles has at most n leaves and n - 1 inner nodes (fewer of both when ranges stay
+    // unsplit, each childless inner node standing for two leaves and the node above them).
+    return static_cast<std::size_t>(uiTriangles - 1) * sizeof(NiOBBNode) +
+           uiTriangles * sizeof(NiOBBLeaf);
 }
 
 std::unique_ptr<NiOBBTreeRoot>
 NiOBBTreeRoot::Build(std::uint16_t usTriangles, const std::uint16_t* pusTriList,
                      NiPoint3* pkModelVertex, NiPoint3* pkWorldVertex, std::int32_t iSplitThreshold,
-                     SplitFunction pfnSplit) {
-    std::unique_ptr<NiOBBTreeRoot> spRoot(new (std::nothrow) NiOBBTreeRoot);
-    if (!spRoot) {
-        return nullptr;
-    }
-    // Every range of two or more triangles that is split has two children, so a tree over n
-    // triangles has at most n leaves and n - 1 inner nodes (fewer of both when ranges stay
-    // unsplit, each childless inner node standing for two leaves and the node above them).
+                     SplitFunction pfnSplit, std::unique_ptr<NiOBBTreeRoot> spOld) {
     const std::uint32_t uiCount = usTriangles;
-    spRoot->m_uiBlockSize =
-        static_cast<std::size_t>(uiCount - 1) * sizeof(NiOBBNode) + uiCount * sizeof(NiOBBLeaf);
-    spRoot->m_spBlock.reset(new (std::nothrow) unsigned char[spRoot->m_uiBlockSize]);
+    const std::size_t uiBytes = BlockBytesFor(uiCount);
+    std::unique_ptr<NiOBBTreeRoot> spRoot;
+    // A root this build made (it has a block; a root put together otherwise has none) is
+    // taken again, its block too when it fits; its old nodes go before anything is built.
+    if (spOld && spOld->m_spBlock) {
+        spOld->DestroyNodes();
+        if (spOld->m_uiBlockSize < uiBytes || spOld->m_uiBlockSize / 2 > uiBytes) {
+            spOld->m_spBlock.reset();
+            spOld->m_uiBlockSize = 0;
+        }
+        spOld->m_fInterval = 0.0f;
+        spOld->m_kVelocity = NiPoint3::ZERO;
+        spOld->m_kWorld = NiTransform();
+        spOld->m_uiUpdateStamp = 0;
+        spRoot = std::move(spOld);
+    } else {
+        spOld.reset();
+        spRoot.reset(new (std::nothrow) NiOBBTreeRoot);
+        if (!spRoot) {
+            return nullptr;
+        }
+    }
     if (!spRoot->m_spBlock) {
-        return nullptr;
+        spRoot->m_spBlock.reset(new (std::nothrow) unsigned char[uiBytes]);
+        if (!spRoot->m_spBlock) {
+            return nullptr;
+        }
+        spRoot->m_uiBlockSize = uiBytes;
     }
     if (usTriangles == 1) {
         spRoot->m_pkTop = spRoot->NewLeaf(pusTriList, pkModelVertex, pkWorldVertex, 0);
@@ -189,6 +242,10 @@ NiOBBTreeRoot::Build(std::uint16_t usTriangles, const std::uint16_t* pusTriList,
 NiOBBTreeRoot::NiOBBTreeRoot() = default;
 
 NiOBBTreeRoot::~NiOBBTreeRoot() {
+    DestroyNodes();
+}
+
+void NiOBBTreeRoot::DestroyNodes() {
     // The nodes lie one after another; each one's kind tells its size.
     std::size_t uiOffset = 0;
     for (std::uint32_t ui = 0; ui < m_uiNodeCount; ui++) {
@@ -196,6 +253,9 @@ NiOBBTreeRoot::~NiOBBTreeRoot() {
         uiOffset += pkNode->IsLeaf() ? sizeof(NiOBBLeaf) : sizeof(NiOBBNode);
         pkNode->~NiOBBNode();
     }
+    m_pkTop = nullptr;
+    m_uiNodeCount = 0;
+    m_uiBlockUsed = 0;
 }
 
 NiOBBNode* NiOBBTreeRoot::NewNode() {
@@ -565,6 +625,7 @@ std::uint32_t NiOBBNode::PickStep(const SearchInput& kInput, NiOBBSearchStep* pk
     std::uint32_t uiPushed = 0;
     for (int i = 1; i >= 0; i--) {
         if (m_apkChild[i]) {
+            PrefetchNode(m_apkChild[i]);
             pkPush[uiPushed++] = {m_apkChild[i], nullptr, 0, 0};
         }
     }

@@ -48,6 +48,18 @@ public:
     Create(std::uint16_t usTriangles, const std::uint16_t* pusTriList, std::uint16_t usVertices,
            NiPoint3* pkModelVertex, NiPoint3* pkWorldVertex, std::int32_t iSplitThreshold);
 
+    // Create
+    //   The same tree, for a caller that builds its tree again (its triangles or vertices
+    //   changed) and hands in the old one, spOld: the old tree goes either way, and when spOld
+    //   is a built tree whose node block holds the new tree, and not more than twice over, the
+    //   new tree is spOld again, its nodes in that block and its search state as new (identity
+    //   transform, stamp 0), so that a steady rebuild takes no node memory from the heap. Null
+    //   in the same cases as above.
+    static std::unique_ptr<NiOBBTreeRoot>
+    Create(std::uint16_t usTriangles, const std::uint16_t* pusTriList, std::uint16_t usVertices,
+           NiPoint3* pkModelVertex, NiPoint3* pkWorldVertex, std::int32_t iSplitThreshold,
+           std::unique_ptr<NiOBBTreeRoot> spOld);
+
     // ~NiOBBTreeRoot
     //   Destroys every node of the block, without recursion.
     virtual ~NiOBBTreeRoot();
@@ -104,10 +116,12 @@ public:
     //   The top node (an inner node or, for one triangle, a leaf).
     NiOBBNode* GetTopNode() const { return m_pkTop; }
 
-    // GetNodeCount / GetNodeBlockBytes
-    //   The nodes of the block and the bytes they take, in descent order from the top node.
+    // GetNodeCount / GetNodeBlockBytes / GetNodeBlockCapacity
+    //   The nodes of the block and the bytes they take, in descent order from the top node;
+    //   the bytes of the block itself.
     std::uint32_t GetNodeCount() const { return m_uiNodeCount; }
     std::size_t GetNodeBlockBytes() const { return m_uiBlockUsed; }
+    std::size_t GetNodeBlockCapacity() const { return m_uiBlockSize; }
 
     // ReportContact
     //   Calls the callback of each side of kRecord: side A's is that of registered object A's
@@ -135,7 +149,22 @@ private:
     //   Create with the partition pfnSplit; the arguments are checked.
     static std::unique_ptr<NiOBBTreeRoot>
     Build(std::uint16_t usTriangles, const std::uint16_t* pusTriList, NiPoint3* pkModelVertex,
-          NiPoint3* pkWorldVertex, std::int32_t iSplitThreshold, SplitFunction pfnSplit);
+          NiPoint3* pkWorldVertex, std::int32_t iSplitThreshold, SplitFunction pfnSplit,
+          std::unique_ptr<NiOBBTreeRoot> spOld = nullptr);
+
+    // IsValidInput
+    //   Whether Create may build over these arguments.
+    static bool IsValidInput(std::uint16_t usTriangles, const std::uint16_t* pusTriList,
+                             std::uint16_t usVertices, const NiPoint3* pkModelVertex,
+                             const NiPoint3* pkWorldVertex);
+
+    // BlockBytesFor
+    //   The bytes of a node block for a tree over uiTriangles triangles (at least one).
+    static std::size_t BlockBytesFor(std::uint32_t uiTriangles);
+
+    // DestroyNodes
+    //   Destroys every node of the block and leaves the block empty (its memory stays).
+    void DestroyNodes();
 
     // NewNode / NewLeaf
     //   The next node of the block, constructed in place; the block was sized for the tree.

@@ -652,3 +652,153 @@ TEST_F(NiOBBTreeTest, ATreeBuiltAgainHasABlockOfItsOwnOverTheNewVertices) {
     ASSERT_EQ(kSink.m_kHits.size(), 1u);
     EXPECT_EQ(kSink.m_kHits[0].m_kPoint.z, 0.0f);
 }
+
+namespace {
+
+// ExpectSameBox
+//   kBox and kOther are equal to the bit, as the same build makes them.
+void ExpectSameBox(const NiBox& kBox, const NiBox& kOther) {
+    EXPECT_EQ(kBox.m_kCenter, kOther.m_kCenter);
+    for (int k = 0; k < 3; k++) {
+        EXPECT_EQ(kBox.m_akAxis[k], kOther.m_akAxis[k]);
+        EXPECT_EQ(kBox.m_afExtent[k], kOther.m_afExtent[k]);
+    }
+}
+
+// ExpectSameTree
+//   kTree and kFresh (built over the same mesh and world vertices) hold the same nodes in the
+//   same order: kinds, boxes, stamps, triangles, each node of its own root.
+void ExpectSameTree(NiOBBTreeRoot& kTree, NiOBBTreeRoot& kFresh) {
+    EXPECT_EQ(kTree.GetNodeCount(), kFresh.GetNodeCount());
+    EXPECT_EQ(kTree.GetNodeBlockBytes(), kFresh.GetNodeBlockBytes());
+    EXPECT_EQ(kTree.GetUpdateStamp(), kFresh.GetUpdateStamp());
+    EXPECT_TRUE(kTree.GetWorldTransform() == kFresh.GetWorldTransform());
+    const std::vector<NiOBBNode*> kNodes = TreeNodes(kTree.GetTopNode());
+    const std::vector<NiOBBNode*> kFreshNodes = TreeNodes(kFresh.GetTopNode());
+    ASSERT_EQ(kNodes.size(), kFreshNodes.size());
+    for (std::size_t ui = 0; ui < kNodes.size(); ui++) {
+        NiOBBNode& kNode = *kNodes[ui];
+        NiOBBNode& kOther = *kFreshNodes[ui];
+        EXPECT_EQ(kNode.GetRoot(), &kTree);
+        ASSERT_EQ(kNode.IsLeaf(), kOther.IsLeaf());
+        ExpectSameBox(kNode.GetModelBox(), kOther.GetModelBox());
+        ExpectSameBox(kNode.GetWorldBox(), kOther.GetWorldBox());
+        EXPECT_EQ(kNode.GetWorldStamp(), kOther.GetWorldStamp());
+        if (kNode.IsLeaf()) {
+            auto& kLeaf = static_cast<NiOBBLeaf&>(kNode);
+            auto& kOtherLeaf = static_cast<NiOBBLeaf&>(kOther);
+            EXPECT_EQ(kLeaf.GetTriangle(), kOtherLeaf.GetTriangle());
+            for (int k = 0; k < 3; k++) {
+                EXPECT_EQ(kLeaf.GetWorldTriangle()[k], kOtherLeaf.GetWorldTriangle()[k]);
+                EXPECT_EQ(kLeaf.GetModelTriangle()[k], kOtherLeaf.GetModelTriangle()[k]);
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(NiOBBTreeTest, ATreeBuiltAgainFromTheOldOneUsesItsBlockWhenItFits) {
+    // A caller that builds its tree again hands in the old one: the new tree is the one Create
+    // makes over the new triangles, in the old block when that holds it without being more
+    // than twice too large, in a block of its own size otherwise.
+    struct Case {
+        const char* m_pcName;
+        TriangleMesh m_kNew;
+        bool m_bSameBlock;
+    };
+    std::vector<Case> kCases;
+    kCases.push_back({"same count, other vertices", GridMesh(6, 5, 2.0f, false), true});
+    kCases.push_back({"fewer triangles", GridMesh(5, 5, 1.0f, true), true});
+    kCases.push_back({"far fewer triangles", RowMesh(3), false});
+    kCases.push_back({"one triangle", RowMesh(1), false});
+    kCases.push_back({"more triangles", SoupMesh(3, 90, 4.0f, 1.0f), false});
+    for (Case& kCase : kCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        MeshTree kOld = MakeMeshTree(GridMesh(6, 5, 1.0f, true));
+        ASSERT_TRUE(kOld.m_spRoot);
+        // The old tree has searched under a transform of its own.
+        NiTransform kMoved;
+        kMoved.m_kTranslate = NiPoint3(3.0f, -2.0f, 1.0f);
+        kOld.Place(kMoved);
+        NiRefPtr<NiNode> spGeometry = new NiNode;
+        spGeometry->SetTranslate(kMoved.m_kTranslate);
+        spGeometry->Update(0.0f, false);
+        RecordingPickSink kOldSink(false, false);
+        bool bHit = false;
+        kOld.m_spRoot->Pick(NiPoint3(5.1f, 1.3f, 9.0f), NiPoint3(0.0f, 0.0f, -1.0f), kOldSink,
+                            spGeometry, bHit);
+        ASSERT_NE(kOld.m_spRoot->GetUpdateStamp(), 0u);
+        const NiOBBTreeRoot* pkOldRoot = kOld.m_spRoot.get();
+        const NiOBBNode* pkOldTop = kOld.m_spRoot->GetTopNode();
+        const std::size_t uiOldCapacity = kOld.m_spRoot->GetNodeBlockCapacity();
+
+        MeshTree kNew;
+        kNew.m_kMesh = kCase.m_kNew;
+        kNew.m_kWorld = kNew.m_kMesh.m_kVertices;
+        kNew.m_spRoot = NiOBBTreeRoot::Create(
+            kNew.m_kMesh.TriangleCount(), kNew.m_kMesh.m_kList.data(), kNew.m_kMesh.VertexCount(),
+            kNew.m_kMesh.m_kVertices.data(), kNew.m_kWorld.data(), 1, std::move(kOld.m_spRoot));
+        ASSERT_TRUE(kNew.m_spRoot);
+        EXPECT_FALSE(kOld.m_spRoot);
+        EXPECT_EQ(kNew.m_spRoot.get(), pkOldRoot);
+        if (kCase.m_bSameBlock) {
+            EXPECT_EQ(kNew.m_spRoot->GetTopNode(), pkOldTop);
+            EXPECT_EQ(kNew.m_spRoot->GetNodeBlockCapacity(), uiOldCapacity);
+        } else {
+            EXPECT_NE(kNew.m_spRoot->GetNodeBlockCapacity(), uiOldCapacity);
+            // Split to single triangles, a tree fills its own block.
+            EXPECT_EQ(kNew.m_spRoot->GetNodeBlockCapacity(), kNew.m_spRoot->GetNodeBlockBytes());
+        }
+        // Node for node the tree a first build makes, every leaf on the new vertices.
+        std::unique_ptr<NiOBBTreeRoot> spFresh = NiOBBTreeRoot::Create(
+            kNew.m_kMesh.TriangleCount(), kNew.m_kMesh.m_kList.data(), kNew.m_kMesh.VertexCount(),
+            kNew.m_kMesh.m_kVertices.data(), kNew.m_kWorld.data(), 1);
+        ASSERT_TRUE(spFresh);
+        ExpectSameTree(*kNew.m_spRoot, *spFresh);
+        for (NiOBBLeaf* pkLeaf : TreeLeaves(kNew.m_spRoot->GetTopNode())) {
+            EXPECT_EQ(kNew.TriangleOf(*pkLeaf), pkLeaf->GetTriangle());
+        }
+        // Its search state is new: a pick under the old transform brings the boxes to it.
+        EXPECT_EQ(kNew.m_spRoot->GetUpdateStamp(), 0u);
+        kNew.Place(kMoved);
+        RecordingPickSink kSink(false, false);
+        const NiPoint3 kAt = kMoved.m_kTranslate + kNew.m_kMesh.Corner(0, 0) * 0.5f +
+                             kNew.m_kMesh.Corner(0, 1) * 0.25f + kNew.m_kMesh.Corner(0, 2) * 0.25f;
+        const NiPoint3 kNormal =
+            NiPoint3::NormalizedCross(kNew.m_kMesh.Corner(0, 1) - kNew.m_kMesh.Corner(0, 0),
+                                      kNew.m_kMesh.Corner(0, 2) - kNew.m_kMesh.Corner(0, 0));
+        kNew.m_spRoot->Pick(kAt + 5.0f * kNormal, -kNormal, kSink, spGeometry, bHit);
+        EXPECT_EQ(kNew.m_spRoot->GetUpdateStamp(), 1u);
+        ASSERT_FALSE(kSink.m_kHits.empty());
+        bool bFound = false;
+        for (const PickHit& kHit : kSink.m_kHits) {
+            bFound = bFound || (kHit.m_kPoint - kAt).Length() < 1e-4f;
+        }
+        EXPECT_TRUE(bFound);
+    }
+}
+
+TEST_F(NiOBBTreeTest, ATreeBuiltAgainFromARootWithoutABlockOrFromNothingIsANewOne) {
+    TriangleMesh kMesh = GridMesh(4, 3, 1.0f, true);
+    std::vector<NiPoint3> kWorld = kMesh.m_kVertices;
+    std::unique_ptr<NiOBBTreeRoot> spHandMade = NiOBBTreeTestAccess::NewRoot();
+    NiOBBTreeTestAccess::SetTop(*spHandMade, std::make_unique<NiOBBNode>(spHandMade.get()));
+    const NiOBBTreeRoot* pkHandMade = spHandMade.get();
+    std::unique_ptr<NiOBBTreeRoot> spTree =
+        NiOBBTreeRoot::Create(kMesh.TriangleCount(), kMesh.m_kList.data(), kMesh.VertexCount(),
+                              kMesh.m_kVertices.data(), kWorld.data(), 1, std::move(spHandMade));
+    ASSERT_TRUE(spTree);
+    EXPECT_NE(spTree.get(), pkHandMade);
+    std::unique_ptr<NiOBBTreeRoot> spFresh =
+        NiOBBTreeRoot::Create(kMesh.TriangleCount(), kMesh.m_kList.data(), kMesh.VertexCount(),
+                              kMesh.m_kVertices.data(), kWorld.data(), 1, nullptr);
+    ASSERT_TRUE(spFresh);
+    ExpectSameTree(*spTree, *spFresh);
+
+    // What Create refuses it refuses with an old tree too, and the old tree goes.
+    const std::uint16_t ausBad[3] = {0, 1, kMesh.VertexCount()};
+    EXPECT_FALSE(NiOBBTreeRoot::Create(1, ausBad, kMesh.VertexCount(), kMesh.m_kVertices.data(),
+                                       kWorld.data(), 1, std::move(spTree)));
+    EXPECT_FALSE(spTree);
+}
