@@ -195,9 +195,9 @@ protected:
 #endif
     }
 
-    // MergeChildBound
-    //   Grows the world bound by a child's: a copy when the node's radius is 0, else a merge; a
-    //   child of radius 0 adds nothing. Inline: the update merges every child.
+    // MergeChildBound / MergeBound
+    //   Grows the world bound by a child's (or by kChildBound): a copy when the node's radius is
+    //   0, else a merge; a bound of radius 0 adds nothing. Inline: the updates merge every child.
     void MergeChildBound(const NiAVObject* pkChild) {
         MergeBound(pkChild->m_kWorldBound);
     }
