@@ -1,5 +1,7 @@
 #include "engine/core/scene/NiNode.h"
 
+#include <cstring>
+
 #include "engine/core/object/NiBoundedString.h"
 #include "engine/core/object/NiDebugStrings.h"
 #include "engine/core/object/NiObjectStream.h"
@@ -12,6 +14,9 @@ namespace {
 
 // Files from this version on list effects newest first.
 constexpr std::uint32_t EFFECT_HEAD_VERSION = NiStreamVersion(4, 1, 0, 8);
+
+// The kept child bounds are compared bit for bit.
+static_assert(sizeof(NiBound) == 4 * sizeof(float));
 
 } // namespace
 
@@ -338,15 +343,73 @@ void NiNode::UpdateDownward(float fTime, bool bUpdateControllers) {
     UpdateWorldData();
     m_kWorldBound.SetRadius(0.0f);
     const std::uint32_t uiSize = m_kChildren.GetSize();
-    PrefetchChildren(0, uiSize);
+    if (m_kMerged.m_bWalking) {
+        // Reached again from inside the walk below: merged as it goes, and the outer walk told.
+        m_kMerged.m_bReentered = true;
+        UpdateAndMergeChildren(0, uiSize, fTime, bUpdateControllers);
+        return;
+    }
+    if (uiSize > m_kMerged.m_uiCapacity) {
+        m_kMerged.m_pkBounds = std::make_unique<NiBound[]>(uiSize);
+        m_kMerged.m_uiCapacity = uiSize;
+        m_kMerged.m_bValid = false;
+    }
+    // Each child's bound is kept as its update leaves it, before a later sibling's runs.
+    NiBound* pkBounds = m_kMerged.m_pkBounds.get();
+    bool bSameBounds = m_kMerged.m_bValid && m_kMerged.m_uiSize == uiSize;
+    m_kMerged.m_bWalking = true;
     for (std::uint32_t ui = 0; ui < uiSize; ui++) {
-        PrefetchObject(m_kChildren.GetAt(ui + kPrefetchAhead));
+        NiAVObject* pkChild = m_kChildren.GetAt(ui);
+        NiBound kBound;
+        if (pkChild) {
+            pkChild->UpdateDownward(fTime, bUpdateControllers);
+            if (m_kMerged.m_bReentered) {
+                // This node's update ran inside the child's and merged every child afresh: the
+                // walk goes on from that bound, merging each child after its update.
+                m_kMerged.m_bWalking = false;
+                m_kMerged.m_bReentered = false;
+                m_kMerged.m_bValid = false;
+                MergeChildBound(pkChild);
+                UpdateAndMergeChildren(ui + 1, uiSize, fTime, bUpdateControllers);
+                return;
+            }
+            kBound = pkChild->m_kWorldBound;
+        }
+        bSameBounds &= std::memcmp(&pkBounds[ui], &kBound, sizeof(NiBound)) == 0;
+        pkBounds[ui] = kBound;
+    }
+    m_kMerged.m_bWalking = false;
+    MergeChildBounds(uiSize, bSameBounds);
+}
+
+void NiNode::UpdateAndMergeChildren(std::uint32_t uiFirst, std::uint32_t uiSize, float fTime,
+                                    bool bUpdateControllers) {
+    for (std::uint32_t ui = uiFirst; ui < uiSize; ui++) {
         NiAVObject* pkChild = m_kChildren.GetAt(ui);
         if (pkChild) {
             pkChild->UpdateDownward(fTime, bUpdateControllers);
             MergeChildBound(pkChild);
         }
     }
+}
+
+void NiNode::MergeChildBounds(std::uint32_t uiSize, bool bSameBounds) {
+    if (bSameBounds) {
+        if (m_kMerged.m_bAnyBound) {
+            m_kWorldBound = m_kMerged.m_kResult;
+        }
+        return;
+    }
+    const NiBound* pkBounds = m_kMerged.m_pkBounds.get();
+    bool bAnyBound = false;
+    for (std::uint32_t ui = 0; ui < uiSize; ui++) {
+        bAnyBound |= pkBounds[ui].GetRadius() != 0.0f;
+        MergeBound(pkBounds[ui]);
+    }
+    m_kMerged.m_uiSize = uiSize;
+    m_kMerged.m_bValid = true;
+    m_kMerged.m_bAnyBound = bAnyBound;
+    m_kMerged.m_kResult = m_kWorldBound;
 }
 
 void NiNode::UpdateSelected(float fTime) {

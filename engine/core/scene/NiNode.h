@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "engine/core/math/NiBound.h"
 #include "engine/core/object/NiPointerList.h"
@@ -194,11 +195,13 @@ protected:
 #endif
     }
 
-    // MergeChildBound
-    //   Grows the world bound by a child's: a copy when the node's radius is 0, else a merge; a
-    //   child of radius 0 adds nothing. Inline: the update merges every child.
+    // MergeChildBound / MergeBound
+    //   Grows the world bound by a child's (or by kChildBound): a copy when the node's radius is
+    //   0, else a merge; a bound of radius 0 adds nothing. Inline: the updates merge every child.
     void MergeChildBound(const NiAVObject* pkChild) {
-        const NiBound& kChildBound = pkChild->m_kWorldBound;
+        MergeBound(pkChild->m_kWorldBound);
+    }
+    void MergeBound(const NiBound& kChildBound) {
         if (kChildBound.GetRadius() == 0.0f) {
             return;
         }
@@ -215,8 +218,39 @@ protected:
         m_uiChildEpoch++;
     }
 
+    // MergeChildBounds
+    //   UpdateDownward's bound: the children's bounds as their updates left them (one per slot,
+    //   zero for an empty slot) merged in slot order. When every one has the very bits of the
+    //   last update's, that update's merge is taken again: the merges are one long chain of
+    //   dependent square roots and divisions, the comparisons are not. The node's radius is 0 on
+    //   entry; with no child of a bound the centre stays.
+    void MergeChildBounds(std::uint32_t uiSize, bool bSameBounds);
+
+    // UpdateAndMergeChildren
+    //   Updates the children of slots uiFirst to uiSize - 1, merging each one's bound after its
+    //   update: the walk of an update that reaches this node again from below.
+    void UpdateAndMergeChildren(std::uint32_t uiFirst, std::uint32_t uiSize, float fTime,
+                                bool bUpdateControllers);
+
+    // The children's bounds that UpdateDownward merged last, slot by slot, and what they gave.
+    struct MergedBounds {
+        std::unique_ptr<NiBound[]> m_pkBounds;
+        std::uint32_t m_uiCapacity = 0;
+        // Slots held; valid only with m_bValid.
+        std::uint32_t m_uiSize = 0;
+        bool m_bValid = false;
+        // Whether some child had a bound: else the merge left the node's centre alone.
+        bool m_bAnyBound = false;
+        // Set while UpdateDownward walks the children: an update that reaches this node again
+        // from below merges as it goes, leaves the kept bounds alone and sets m_bReentered.
+        bool m_bWalking = false;
+        bool m_bReentered = false;
+        NiBound m_kResult;
+    };
+
     NiRefPtrArray<NiAVObject> m_kChildren;
     std::uint32_t m_uiChildEpoch = 0;
+    MergedBounds m_kMerged;
     EffectList m_kEffectList;
     NiBound m_kModelBound;
 };

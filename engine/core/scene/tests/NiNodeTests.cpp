@@ -443,6 +443,181 @@ TEST_F(NiNodeTest, UpdateGivesTheScalarFormulasWorldDataBitForBit) {
     EXPECT_TRUE(SameBits(&spRoot->GetWorldBound(), &kRootBound, sizeof(NiBound)));
 }
 
+// MergedChildBounds
+//   kBound grown by each world bound of the children in slots uiFirst to uiEnd - 1 in slot
+//   order (empty slots and bounds of radius 0 skipped; a bound of radius 0 is replaced).
+NiBound MergedChildBounds(NiBound kBound, const NiNode* pkNode, std::uint32_t uiFirst,
+                          std::uint32_t uiEnd) {
+    for (std::uint32_t ui = uiFirst; ui < uiEnd; ui++) {
+        const NiAVObject* pkChild = pkNode->GetAt(ui);
+        if (!pkChild || pkChild->GetWorldBound().GetRadius() == 0.0f) {
+            continue;
+        }
+        kBound = kBound.GetRadius() == 0.0f ? pkChild->GetWorldBound()
+                                            : reference::Merged(kBound, pkChild->GetWorldBound());
+    }
+    return kBound;
+}
+
+// MergedChildBounds
+//   What a node's update must leave as its bound: kCentre (the node's centre before the update)
+//   with radius 0, grown by every child's bound.
+NiBound MergedChildBounds(const NiNode* pkNode, const NiPoint3& kCentre) {
+    return MergedChildBounds(NiBound(kCentre, 0.0f), pkNode, 0, pkNode->GetChildCount());
+}
+
+// A leaf whose update first updates its parent again, once: an update that reaches a node
+// from inside its own walk over the children. With a sibling to add, it first attaches that to
+// the parent, beyond every slot the parent had.
+class ReenteringLeaf : public TestLeaf {
+public:
+    using TestLeaf::TestLeaf;
+
+    void UpdateDownward(float fTime, bool bUpdateControllers) override {
+        NiNode* pkParent = GetParent();
+        if (!m_bInside && pkParent) {
+            m_bInside = true;
+            if (m_spSibling) {
+                pkParent->AttachChild(m_spSibling);
+                m_spSibling = nullptr;
+            }
+            pkParent->UpdateDownward(fTime, bUpdateControllers);
+            m_bInside = false;
+        }
+        TestLeaf::UpdateDownward(fTime, bUpdateControllers);
+    }
+
+    bool m_bInside = false;
+    NiRefPtr<NiAVObject> m_spSibling;
+};
+
+// A node updated again and again merges its children as they are at that update, bit for bit:
+// after a child moves, an empty slot, a slot filled again, the size shrinking and growing past
+// every earlier size, all children replaced by as many new ones, children without a bound, the
+// node's own bound overwritten in between, and nothing changed at all.
+TEST_F(NiNodeTest, EveryUpdateMergesTheChildrenAsTheyAreThen) {
+    NiRefPtr<NiNode> spRoot = new NiNode;
+    NiNode* pkNode = new NiNode;
+    spRoot->AttachChild(pkNode);
+    std::vector<NiRefPtr<TestLeaf>> kLeaves;
+    auto AddLeaf = [&](float fX, float fRadius) {
+        NiRefPtr<TestLeaf> spLeaf = new TestLeaf(NiBound(NiPoint3::ZERO, fRadius));
+        spLeaf->SetTranslate(fX, 0.5f * fX, -fX);
+        pkNode->AttachChild(spLeaf, true);
+        kLeaves.push_back(spLeaf);
+    };
+    AddLeaf(0.0f, 1.0f);
+    AddLeaf(3.0f, 0.5f);
+    AddLeaf(-2.0f, 2.0f);
+
+    struct Step {
+        const char* m_pcWhat;
+        std::function<void()> m_kChange;
+    };
+    const std::vector<Step> kSteps = {
+        {"the first update", [] {}},
+        {"nothing changed", [] {}},
+        {"a child moved", [&] { kLeaves[1]->SetTranslate(7.0f, -1.0f, 0.0f); }},
+        {"a child's bound grew", [&] { kLeaves[0]->m_kModelBound.SetRadius(4.0f); }},
+        {"the middle slot emptied", [&] { pkNode->DetachChild(kLeaves[1]); }},
+        {"the slot filled again", [&] { AddLeaf(-9.0f, 1.5f); }},
+        {"the last slot emptied", [&] { pkNode->DetachChildAt(pkNode->GetChildCount() - 1); }},
+        {"more children than ever",
+         [&] {
+             for (int i = 0; i < 6; i++) {
+                 AddLeaf(static_cast<float>(i) * 1.5f - 4.0f, 0.25f * static_cast<float>(i + 1));
+             }
+         }},
+        {"all replaced by as many",
+         [&] {
+             const std::uint32_t uiCount = pkNode->GetChildCount();
+             for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+                 pkNode->DetachChildAt(ui);
+             }
+             for (std::uint32_t ui = 0; ui < uiCount; ui++) {
+                 AddLeaf(static_cast<float>(ui) * -0.75f + 1.0f, 0.5f + static_cast<float>(ui));
+             }
+         }},
+        {"the node's bound overwritten",
+         [&] { pkNode->SetWorldBound(NiBound(NiPoint3(50, 50, 50), 1.0f)); }},
+        {"every child without a bound",
+         [&] {
+             for (std::uint32_t ui = 0; ui < pkNode->GetChildCount(); ui++) {
+                 static_cast<TestLeaf*>(pkNode->GetAt(ui))->m_kModelBound.SetRadius(0.0f);
+             }
+             pkNode->SetWorldBound(NiBound(NiPoint3(5, 6, 7), 1.0f));
+         }},
+        {"still without a bound, the centre moved",
+         [&] { pkNode->SetWorldBound(NiBound(NiPoint3(-1, -2, -3), 1.0f)); }},
+        {"a bound again",
+         [&] {
+             static_cast<TestLeaf*>(pkNode->GetAt(2))->m_kModelBound =
+                 NiBound(NiPoint3(1, 0, 0), 2.0f);
+         }},
+        {"the node's bound overwritten, nothing else",
+         [&] { pkNode->SetWorldBound(NiBound(NiPoint3(9, 9, 9), 9.0f)); }},
+        {"every child detached",
+         [&] {
+             for (std::uint32_t ui = pkNode->GetChildCount(); ui > 0; ui--) {
+                 pkNode->DetachChildAt(ui - 1);
+             }
+             pkNode->SetWorldBound(NiBound(NiPoint3(4, 4, 4), 1.0f));
+         }},
+        {"children again",
+         [&] {
+             AddLeaf(1.0f, 1.0f);
+             AddLeaf(2.0f, 1.0f);
+         }},
+    };
+    for (const Step& kStep : kSteps) {
+        kStep.m_kChange();
+        // The centre the node starts its update with stays when no child has a bound.
+        const NiPoint3 kCentre = pkNode->GetWorldBound().GetCenter();
+        spRoot->Update(0.0f);
+        const NiBound kExpected = MergedChildBounds(pkNode, kCentre);
+        EXPECT_TRUE(SameBits(&pkNode->GetWorldBound(), &kExpected, sizeof(NiBound)))
+            << kStep.m_pcWhat;
+        if (kExpected.GetRadius() != 0.0f) {
+            EXPECT_TRUE(SameBits(&spRoot->GetWorldBound(), &kExpected, sizeof(NiBound)))
+                << kStep.m_pcWhat;
+        }
+    }
+}
+
+// An update that reaches a node again from one of its children, in the middle of the node's
+// walk, merges every child afresh; the outer walk then merges that child and the rest of the
+// slots it started with onto the result, as a walk that merges after each child's update does.
+// A sibling attached meanwhile grows the node past every size it had.
+TEST_F(NiNodeTest, UpdateReachingTheNodeAgainFromAChildGoesOnFromItsBound) {
+    NiRefPtr<NiNode> spNode = new NiNode;
+    TestLeaf* pkFirst = new TestLeaf(NiBound(NiPoint3::ZERO, 1.0f));
+    pkFirst->SetTranslate(-3, 0, 0);
+    ReenteringLeaf* pkReentering = new ReenteringLeaf(NiBound(NiPoint3::ZERO, 2.0f));
+    TestLeaf* pkLast = new TestLeaf(NiBound(NiPoint3::ZERO, 0.5f));
+    pkLast->SetTranslate(4, 1, 0);
+    spNode->AttachChild(pkFirst);
+    spNode->AttachChild(pkReentering);
+    spNode->AttachChild(pkLast);
+    pkReentering->SetTranslate(0, 2, 0);
+    TestLeaf* pkSibling = new TestLeaf(NiBound(NiPoint3::ZERO, 3.0f));
+    pkSibling->SetTranslate(0, -6, 2);
+    // Round 1 attaches the sibling with nothing else changed, round 2 moves a child.
+    for (int iRound = 0; iRound < 3; iRound++) {
+        if (iRound == 1) {
+            pkReentering->m_spSibling = pkSibling;
+        }
+        if (iRound == 2) {
+            pkReentering->SetTranslate(1, 2, 0);
+        }
+        const std::uint32_t uiSize = spNode->GetChildCount();
+        spNode->Update(0.0f);
+        const NiBound kExpected =
+            MergedChildBounds(MergedChildBounds(spNode, NiPoint3::ZERO), spNode, 1, uiSize);
+        EXPECT_EQ(spNode->GetChildCount(), iRound == 0 ? 3u : 4u) << iRound;
+        EXPECT_TRUE(SameBits(&spNode->GetWorldBound(), &kExpected, sizeof(NiBound))) << iRound;
+    }
+}
+
 // root -> [A -> [animated, still], B -> [leafB]]
 struct SelectiveTree {
     NiRefPtr<NiNode> m_spRoot = new NiNode;
