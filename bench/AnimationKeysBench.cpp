@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "testkit/AllocationCounter.h"
 #include "bench/BenchRandom.h"
 #include "engine/animation/NiKeyLibrary.h"
+#include "testkit/AllocationCounter.h"
 
 // The key library's cached evaluation of every registered row over 30-key arrays, one
 // evaluation per iteration: at frame times advancing by 1/60 s and at random times inside the
@@ -321,14 +321,33 @@ void CheckAllocations(std::uint64_t uiBefore, benchmark::State& kState) {
     const std::uint64_t uiMade = AllocationCounter::GetAllocationCount() - uiBefore;
     kState.counters["allocs/eval"] =
         static_cast<double>(uiMade) / static_cast<double>(kState.iterations());
+    kState.counters["allocs_per_iter"] = kState.counters["allocs/eval"];
     if (uiMade != 0) {
         kState.SkipWithError("an evaluation allocated");
     }
 }
 
+// AdvancingGoalNs
+//   The goal of an advancing evaluation in nanoseconds: linear and step rows 15, float and
+//   position Bezier and TCB 25, rotation Bezier and TCB 40; 0 for the rows without a goal
+//   (null, Euler).
+double AdvancingGoalNs(NK::KeyContent eContent, NK::KeyType eType) {
+    switch (eType) {
+    case NK::LINKEY:
+    case NK::STEPKEY:
+        return 15.0;
+    case NK::BEZKEY:
+    case NK::TCBKEY:
+        return eContent == NK::ROTKEY ? 40.0 : 25.0;
+    default:
+        return 0.0;
+    }
+}
+
 // BM_Advancing
 //   One evaluation per frame of 1/60 s over the key range, wrapping back to the first key's
-//   time after the last, as an interpolator's cycling time does.
+//   time after the last, as an interpolator's cycling time does. Rows with a goal report it as
+//   goal_ns.
 template <NK::KeyContent eContent>
 void BM_Advancing(benchmark::State& kState, NK::KeyType eType, NK::KeyType eAxisType) {
     RowKeys kKeys(eContent, eType, eAxisType);
@@ -345,6 +364,9 @@ void BM_Advancing(benchmark::State& kState, NK::KeyType eType, NK::KeyType eAxis
         }
     }
     CheckAllocations(uiBefore, kState);
+    if (const double dGoal = AdvancingGoalNs(eContent, eType); dGoal > 0.0) {
+        kState.counters["goal_ns"] = dGoal;
+    }
 }
 
 // BM_Random
