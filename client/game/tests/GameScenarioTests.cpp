@@ -24,6 +24,7 @@
 #include "client/game/GameDispatch.h"
 #include "client/game/GameFrameWork.h"
 #include "client/game/base/GameTableLookups.h"
+#include "client/game/tests/GameDoorTestSupport.h"
 #include "client/game/tests/GamePlayerTestSupport.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTableHolders.h"
@@ -352,40 +353,13 @@ TEST_F(GameScenarioTest, AreaWatchesAnswerOnTheFramesAfterThemOnceEach) {
 }
 
 TEST_F(GameScenarioTest, DoorStatesOpenOrCloseTheDoorAndItsBlocksAndOthersChangeNothing) {
-    // "Gate": 8 x 8 cells at (8, 8), one byte a row, its first mask the whole door, its
-    // second none.
-    Bytes kFile(4 + 56, 0);
-    LittleEndian::StoreU32(kFile.data(), 1);
-    std::copy_n("Gate", 4, kFile.begin() + 4);
-    const std::uint32_t auiFields[6] = {8, 8, 15, 15, 8, 0};
-    for (std::uint32_t k = 0; k < 6; k++) {
-        LittleEndian::StoreU32(kFile.data() + 4 + 32 + 4 * k, auiFields[k]);
-    }
-    kFile.insert(kFile.end(), 8, 0xFF);
-    kFile.insert(kFile.end(), 8, 0x00);
-    ASSERT_TRUE(m_kFolder.WriteFile("Map.sbi", std::string(kFile.begin(), kFile.end())));
-    World& kWorld = World::GetInstance();
-    ASSERT_TRUE(kWorld.LoadDoorFile(m_kFolder.PathOf("Map.sbi").c_str()));
-    const auto Cells = [&kWorld] {
-        std::string kCells;
-        for (std::uint32_t y = 8; y < 16; y++) {
-            for (std::uint32_t x = 8; x < 16; x++) {
-                kCells += kWorld.IsBlockedCell(x, y) ? '#' : '.';
-            }
-        }
-        return kCells;
-    };
-    const auto Reset = [&kWorld] {
-        ASSERT_TRUE(kWorld.SetBlockBitmap(4, 32, Bytes(4 * 32, 0x55)));
-    };
-    Reset();
-    const std::string kUnchanged = Cells();
-    ASSERT_TRUE(kWorld.ApplyDoorBlock("Gate", 1));
-    const std::string kSet = Cells();
-    Reset();
-    ASSERT_TRUE(kWorld.ApplyDoorBlock("Gate", 0));
-    const std::string kCleared = Cells();
-    ASSERT_NE(kSet, kCleared);
+    game_door_test::GateDoor kGate;
+    ASSERT_TRUE(kGate.Load(m_kFolder));
+    const auto Cells = &game_door_test::GateDoor::Cells;
+    const auto Reset = [] { ASSERT_TRUE(game_door_test::GateDoor::Reset()); };
+    const std::string& kUnchanged = kGate.Unchanged();
+    const std::string& kSet = kGate.Set();
+    const std::string& kCleared = kGate.Cleared();
 
     // The door's character: its blocks are registered under the name its record gave it.
     Char* pkDoor = &AddPlayer(kDoorHandle, "Keeper");
