@@ -373,12 +373,7 @@ bool GameFrameWork::IsAdminQueryPending(float fTime) const {
 }
 
 void RegisterActChatCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    static constexpr Case akCases[] = {
+    static constexpr GameHandlerCase akCases[] = {
         {kChatCommand, 4, &GameFrameWork::OnActChat},
         {kWhisperCommand, Name16::kSize + 2, &GameFrameWork::OnActWhisper},
         {kWhisperFailedCommand, 2, &GameFrameWork::OnActWhisperFailed},
@@ -388,7 +383,5 @@ void RegisterActChatCases(GameDispatchTable& rkTable) {
         {kPartyChatFailedCommand, 2, &GameFrameWork::OnActPartyChatFailed},
         {kShoutCommand, Name16::kSize + 2, &GameFrameWork::OnActShout},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kActDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kActDepartment, akCases);
 }

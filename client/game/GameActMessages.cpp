@@ -594,12 +594,7 @@ std::uint32_t GameFrameWork::OnActSequencePair(std::uint32_t uiLength, const std
 }
 
 void RegisterActCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    static constexpr Case akCases[] = {
+    static constexpr GameHandlerCase akCases[] = {
         {9, 3, &GameFrameWork::OnActState},
         {19, 10, &GameFrameWork::OnActPlaceChar},
         {24, 20, &GameFrameWork::OnActWalk},
@@ -632,7 +627,5 @@ void RegisterActCases(GameDispatchTable& rkTable) {
         {113, 2, &GameFrameWork::OnActRouteFailed},
         {114, 7, &GameFrameWork::OnActSequencePair},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kActDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kActDepartment, akCases);
 }

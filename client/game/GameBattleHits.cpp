@@ -599,12 +599,7 @@ std::uint32_t GameFrameWork::OnBatDeath(std::uint32_t uiLength, const std::uint8
 // Registration -----------------------------------------------------------------------------------
 
 void RegisterBattleHitsCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    const Case kCases[] = {
+    const GameHandlerCase kCases[] = {
         {52, 2, &GameFrameWork::On_NC_BAT_SKILLBASH_CAST_FAIL_ACK},
         {54, 6, &GameFrameWork::OnBatSkillCastOnChar},
         {56, 2, &GameFrameWork::On_NC_BAT_SOMEONESKILLBASH_CASTCUT_CMD},
@@ -633,7 +628,5 @@ void RegisterBattleHitsCases(GameDispatchTable& rkTable) {
         {93, 2, &GameFrameWork::OnBatToggleSkillOff},
         {94, 8, &GameFrameWork::OnBatSkillProjectile},
     };
-    for (const Case& kCase : kCases) {
-        rkTable.AddHandler(kBatDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kBatDepartment, kCases);
 }

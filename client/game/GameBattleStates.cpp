@@ -710,12 +710,7 @@ std::uint32_t GameFrameWork::OnBatAbStateHit(std::uint32_t uiLength, const std::
 }
 
 void RegisterBattleStateCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    static constexpr Case akCases[] = {
+    static constexpr GameHandlerCase akCases[] = {
         {2, 22, &GameFrameWork::OnBatTargetInfo},
         {11, ExpEvent::kPayloadSize, &GameFrameWork::OnBatExpGain},
         {12, LevelUpEvent::kPayloadSize, &GameFrameWork::OnBatLevelUp},
@@ -736,7 +731,5 @@ void RegisterBattleStateCases(GameDispatchTable& rkTable) {
         {90, 5, &GameFrameWork::OnBatAbStateArea},
         {91, 14, &GameFrameWork::OnBatAbStateHit},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kBatDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kBatDepartment, akCases);
 }

@@ -85,20 +85,12 @@ std::uint32_t GameFrameWork::OnStoreSlotLimit(std::uint32_t uiLength, const std:
 }
 
 void RegisterChargedCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    static constexpr Case akCases[] = {
+    static constexpr GameHandlerCase akCases[] = {
         {3, static_cast<std::uint32_t>(ChargedEffectRecord::kWireSize),
          &GameFrameWork::OnChargedItemAdd},
         {4, 4, &GameFrameWork::OnChargedItemRemove},
         {12, 1, &GameFrameWork::OnChargedFlags},
         {16, 1, &GameFrameWork::OnStoreSlotLimit},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kChargedDepartment, kCase.usCommand, kCase.uiLeastBody,
-                           kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kChargedDepartment, akCases);
 }

@@ -35,6 +35,19 @@ bool GameDispatchTable::AddIgnored(std::uint16_t usDepartment, std::uint16_t usC
     return Add(kCase);
 }
 
+void GameDispatchTable::AddHandlers(std::uint16_t usDepartment,
+                                    std::span<const GameHandlerCase> kCases) {
+    for (const GameHandlerCase& kCase : kCases) {
+        AddHandler(usDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
+    }
+}
+
+void GameDispatchTable::AddHandlers(std::span<const GameDepartmentCase> kCases) {
+    for (const GameDepartmentCase& kCase : kCases) {
+        AddHandler(kCase.usDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
+    }
+}
+
 bool GameDispatchTable::Add(const GameMessageCase& kCase) {
     if (kCase.m_usDepartment < kFirstDepartment || kCase.m_usDepartment > kLastDepartment ||
         kCase.m_usCommand >= kCommands || m_kCases.size() >= 0xFFFF ||

@@ -11,6 +11,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 class GameFrameWork;
@@ -36,6 +37,19 @@ struct GameMessageCase {
     GameInlineCase m_pfnInline = nullptr;
 };
 
+// A handler case as a registration lists it: of one department, and of any.
+struct GameHandlerCase {
+    std::uint16_t usCommand;
+    std::uint32_t uiLeastBody;
+    GameMessageHandler pfnHandler;
+};
+struct GameDepartmentCase {
+    std::uint16_t usDepartment;
+    std::uint16_t usCommand;
+    std::uint32_t uiLeastBody;
+    GameMessageHandler pfnHandler;
+};
+
 class GameDispatchTable {
 public:
     // The departments that can have cases, and the commands of one.
@@ -51,6 +65,11 @@ public:
     bool AddInline(std::uint16_t usDepartment, std::uint16_t usCommand, std::uint32_t uiLeastBody,
                    GameInlineCase pfnInline);
     bool AddIgnored(std::uint16_t usDepartment, std::uint16_t usCommand);
+
+    // AddHandlers
+    //   AddHandler for each case in order: of the department, or each of its own.
+    void AddHandlers(std::uint16_t usDepartment, std::span<const GameHandlerCase> kCases);
+    void AddHandlers(std::span<const GameDepartmentCase> kCases);
 
     // Find
     //   The case of the department and command; null when there is none.

@@ -319,13 +319,7 @@ ServerClock& GetServerClock() {
 }
 
 void RegisterConnectionCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usDepartment;
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    static constexpr Case akCases[] = {
+    static constexpr GameDepartmentCase akCases[] = {
         {kConnectionDepartment, kQuestTimerCommand, 3, &GameFrameWork::OnQuestTimerStart},
         {kConnectionDepartment, kTimeStampCommand, GameFrameWork::kTimeStampProbeSize,
          &GameFrameWork::OnTimeStampEcho},
@@ -346,8 +340,5 @@ void RegisterConnectionCases(GameDispatchTable& rkTable) {
          &GameFrameWork::OnReturnToCharSelect},
         {kLoginDepartment, kLogoutNoticeCommand, 2, &GameFrameWork::OnLogoutNotice},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kCase.usDepartment, kCase.usCommand, kCase.uiLeastBody,
-                           kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(akCases);
 }

@@ -776,14 +776,9 @@ std::uint32_t GameFrameWork::OnItemSlotActionResult(std::uint32_t uiLength,
 }
 
 void RegisterItemCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
     // A cell or equipment change needs its head and the record's item id; the rest of the
     // record is the item factory's to check.
-    static constexpr Case akCases[] = {
+    static constexpr GameHandlerCase akCases[] = {
         {0, 6, &GameFrameWork::OnItemCellChange},
         {1, 5, &GameFrameWork::OnItemEquipChange},
         {2, 0, &GameFrameWork::OnItemCommand2},
@@ -809,7 +804,5 @@ void RegisterItemCases(GameDispatchTable& rkTable) {
         {55, 2, &GameFrameWork::OnItemEquipNotice},
         {72, 2, &GameFrameWork::OnItemSlotActionResult},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kItemDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kItemDepartment, akCases);
 }

@@ -119,14 +119,9 @@ std::uint32_t GameFrameWork::OnMapResult29(std::uint32_t uiLength, const std::ui
 }
 
 void RegisterMapCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
     // 6/21 and 6/23 (the wing-stone slots) come with the wing-stone window, 6/31 and 6/32
     // with the gate channel window.
-    static constexpr Case akCases[] = {
+    static constexpr GameHandlerCase akCases[] = {
         {5, 2, &GameFrameWork::OnMapObjectRemove},
         {18, 0, &GameFrameWork::OnMapPvpAllHostile},
         {24, 0, &GameFrameWork::OnMapPvpPartyHostile},
@@ -136,7 +131,5 @@ void RegisterMapCases(GameDispatchTable& rkTable) {
         {36, GameFrameWork::kMoverMoveAckSize, &GameFrameWork::On_NC_MAP_QELDORA_MAP_MOVETO_ACK},
         {38, 0, &GameFrameWork::On_NC_MAP_QELDORA_MAP_MOVETO_MOVER_DISMOUNT_ACK},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kMapDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kMapDepartment, akCases);
 }

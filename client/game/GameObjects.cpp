@@ -532,14 +532,9 @@ std::uint32_t GameFrameWork::OnBriefAbStateValues(std::uint32_t uiLength,
 }
 
 void RegisterObjectCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
     // A single brief record needs its whole record; the lists are checked by their readers
     // (the character manager's, the ground items'), so their least body is 0.
-    static constexpr Case akCases[] = {
+    static constexpr GameHandlerCase akCases[] = {
         {2, 4, &GameFrameWork::OnBriefEquip},
         {3, 5, &GameFrameWork::OnBriefEquipUpgrade},
         {4, 3, &GameFrameWork::OnBriefUnequip},
@@ -560,7 +555,5 @@ void RegisterObjectCases(GameDispatchTable& rkTable) {
         {24, 14, &GameFrameWork::OnBriefAbStateTime},
         {25, 3, &GameFrameWork::OnBriefAbStateValues},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kObjectDepartment, kCase.usCommand, kCase.uiLeastBody, kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kObjectDepartment, akCases);
 }

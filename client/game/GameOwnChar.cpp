@@ -439,13 +439,7 @@ std::uint32_t GameFrameWork::OnCharStatusList(std::uint32_t uiLength, const std:
 }
 
 void RegisterOwnCharCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usDepartment;
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    static constexpr Case akCases[] = {
+    static constexpr GameDepartmentCase akCases[] = {
         {kOwnCharDepartment, kMoneyCommand, 8, &GameFrameWork::OnCharMoney},
         {kOwnCharDepartment, kParametersACommand, 1, &GameFrameWork::OnCharParametersA},
         {kOwnCharDepartment, kParametersBCommand, 1, &GameFrameWork::OnCharParametersB},
@@ -471,8 +465,5 @@ void RegisterOwnCharCases(GameDispatchTable& rkTable) {
         {kMapDepartment, kMapZoneChangeServerCommand, GameFrameWork::kZoneChangeRecordSize,
          &GameFrameWork::OnCharZoneChangeServer},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kCase.usDepartment, kCase.usCommand, kCase.uiLeastBody,
-                           kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(akCases);
 }

@@ -317,14 +317,9 @@ void GameFrameWork::AnnounceRecord(const std::uint8_t* pucRecord) {
 }
 
 void RegisterScenarioCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
     // Each case needs its fixed fields (the area names their 32 bytes); 27/17's key ends
     // where its terminator is found.
-    static constexpr Case akCases[] = {
+    static constexpr GameHandlerCase akCases[] = {
         {0, 20, &GameFrameWork::OnScenarioEffect},
         {3, 4, &GameFrameWork::OnScenarioNotice},
         {4, ScenarioAreaWatch::kNameSize, &GameFrameWork::OnScenarioAreaEnterTrigger},
@@ -340,8 +335,5 @@ void RegisterScenarioCases(GameDispatchTable& rkTable) {
         {16, 19, &GameFrameWork::OnScenarioNpcChat},
         {17, 0, &GameFrameWork::OnScenarioMessage},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kScenarioDepartment, kCase.usCommand, kCase.uiLeastBody,
-                           kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(kScenarioDepartment, akCases);
 }

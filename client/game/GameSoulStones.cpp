@@ -243,13 +243,7 @@ std::uint32_t GameFrameWork::OnOtherSPStoneUsed(std::uint32_t uiLength,
 }
 
 void RegisterSoulStoneCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usDepartment;
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    static constexpr Case akCases[] = {
+    static constexpr GameDepartmentCase akCases[] = {
         {kSkillDepartment, 5, 0, &GameFrameWork::OnSkillLearnFailed},
         {kSkillDepartment, 14, 0, &GameFrameWork::OnSkillText14},
         {kSkillDepartment, 30, 8, &GameFrameWork::OnPlayerRevived},
@@ -266,8 +260,5 @@ void RegisterSoulStoneCases(GameDispatchTable& rkTable) {
         {kSoulStoneDepartment, 11, 2, &GameFrameWork::OnOtherHPStoneUsed},
         {kSoulStoneDepartment, 12, 2, &GameFrameWork::OnOtherSPStoneUsed},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kCase.usDepartment, kCase.usCommand, kCase.uiLeastBody,
-                           kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(akCases);
 }

@@ -207,21 +207,12 @@ std::uint32_t GameFrameWork::OnCharTitleEarned(std::uint32_t uiLength,
 }
 
 void RegisterTitleCases(GameDispatchTable& rkTable) {
-    struct Case {
-        std::uint16_t usDepartment;
-        std::uint16_t usCommand;
-        std::uint32_t uiLeastBody;
-        GameMessageHandler pfnHandler;
-    };
-    static constexpr Case akCases[] = {
+    static constexpr GameDepartmentCase akCases[] = {
         {kWeaponTitleDepartment, 3, 0, &GameFrameWork::OnWeaponTitleText3},
         {kWeaponTitleDepartment, 13, 2, &GameFrameWork::OnWeaponTitleKill},
         {kCharTitleDepartment, 2, 6, &GameFrameWork::OnCharTitleSetResult},
         {kCharTitleDepartment, 3, 4, &GameFrameWork::OnOtherCharTitle},
         {kCharTitleDepartment, 4, 2, &GameFrameWork::OnCharTitleEarned},
     };
-    for (const Case& kCase : akCases) {
-        rkTable.AddHandler(kCase.usDepartment, kCase.usCommand, kCase.uiLeastBody,
-                           kCase.pfnHandler);
-    }
+    rkTable.AddHandlers(akCases);
 }
