@@ -62,6 +62,23 @@ GameFrameWork* FindGame() {
         KtFrameWorkManager::GetInstance().FindFrameWork(g_uiGameFrameWorkId));
 }
 
+// ClientPixel
+//   The client-area pixel of a world point through the camera; false when the camera is null,
+//   the point does not project, or (with bOnScreen) it lies off the screen.
+bool ClientPixel(const NiCamera* pkCamera, const NiPoint3& kPoint, bool bOnScreen, std::int32_t& iX,
+                 std::int32_t& iY) {
+    float fX = 0.0f;
+    float fY = 0.0f;
+    if (pkCamera == nullptr || !pkCamera->WorldPointToScreen(kPoint, fX, fY) ||
+        (bOnScreen && (fX < 0.0f || fX > 1.0f || fY < 0.0f || fY > 1.0f))) {
+        return false;
+    }
+    const KtScreenSize& kScreen = KtGetScreenSize();
+    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
+    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
+    return true;
+}
+
 // The client-area pixel of a point on the slot's stand in character select, towards the
 // screen's middle (the outer stands reach past its edges); false without the scene.
 bool StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
@@ -73,15 +90,7 @@ bool StandPixel(std::uint32_t uiSlot, std::int32_t& iX, std::int32_t& iY) {
     NiPoint3 kPoint = CharSelectStandPosition(uiSlot);
     kPoint.x += uiSlot < 3 ? kStandHalfWidth / 4.0f : -kStandHalfWidth / 4.0f;
     kPoint.z = kStandHeight / 3.0f;
-    float fX = 0.0f;
-    float fY = 0.0f;
-    if (!pkSelect->GetSceneCamera()->WorldPointToScreen(kPoint, fX, fY)) {
-        return false;
-    }
-    const KtScreenSize& kScreen = KtGetScreenSize();
-    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
-    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
-    return true;
+    return ClientPixel(pkSelect->GetSceneCamera(), kPoint, false, iX, iY);
 }
 
 // The button of the box with the command id; null when it has none.
@@ -569,18 +578,9 @@ DriveResult Attack(GameRoadRun& kRun) {
 // GroundItemPixel
 //   The client-area pixel of the ground item's node; false when it is off the screen.
 bool GroundItemPixel(const GroundItemEntry& kItem, std::int32_t& iX, std::int32_t& iY) {
-    NiCamera* pkCamera = World::GetInstance().GetMainCamera();
-    float fX = 0.0f;
-    float fY = 0.0f;
-    if (pkCamera == nullptr || kItem.m_spNode == nullptr ||
-        !pkCamera->WorldPointToScreen(kItem.m_spNode->GetWorldTranslate(), fX, fY) || fX < 0.0f ||
-        fX > 1.0f || fY < 0.0f || fY > 1.0f) {
-        return false;
-    }
-    const KtScreenSize& kScreen = KtGetScreenSize();
-    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
-    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
-    return true;
+    return kItem.m_spNode != nullptr &&
+           ClientPixel(World::GetInstance().GetMainCamera(), kItem.m_spNode->GetWorldTranslate(),
+                       true, iX, iY);
 }
 
 // FirstFreeBagSlot
@@ -723,22 +723,9 @@ Char* FirstLivingMonster() {
 }
 
 bool CharScreenPixel(const Char& kChar, std::int32_t& iX, std::int32_t& iY) {
-    NiCamera* pkCamera = World::GetInstance().GetMainCamera();
-    if (pkCamera == nullptr) {
-        return false;
-    }
     NiPoint3 kPoint = kChar.GetPositionRef();
     kPoint.z += 10.0f;
-    float fX = 0.0f;
-    float fY = 0.0f;
-    if (!pkCamera->WorldPointToScreen(kPoint, fX, fY) || fX < 0.0f || fX > 1.0f || fY < 0.0f ||
-        fY > 1.0f) {
-        return false;
-    }
-    const KtScreenSize& kScreen = KtGetScreenSize();
-    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
-    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
-    return true;
+    return ClientPixel(World::GetInstance().GetMainCamera(), kPoint, true, iX, iY);
 }
 
 DriveResult WalkNearToSee(RoadDriver& kDriver, Char& kChar) {
@@ -760,16 +747,13 @@ DriveResult WalkNearToSee(RoadDriver& kDriver, Char& kChar) {
     const NiPoint3 kTarget =
         g_PKMAINCHAR->GetPositionRef() + kWay * ((fLength - kSightGap) / fLength);
     NiPoint3 kGround;
-    float fX = 0.0f;
-    float fY = 0.0f;
+    std::int32_t iX = 0;
+    std::int32_t iY = 0;
     if (!World::GetInstance().GetGroundHeight(kTarget.x, kTarget.y, kGround) ||
-        !pkCamera->WorldPointToScreen(kGround, fX, fY)) {
+        !ClientPixel(pkCamera, kGround, false, iX, iY)) {
         return DriveResult::Fail("no ground on the way to the character on the screen");
     }
-    const KtScreenSize& kScreen = KtGetScreenSize();
-    kDriver.ClickAt(
-        static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth)),
-        static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight)));
+    kDriver.ClickAt(iX, iY);
     if (!kDriver.RunUntil([&] { return PlayerDistanceTo(kGround) < 10.0f; }, 600)) {
         return DriveResult::Fail("the player never came near the character");
     }
@@ -851,16 +835,8 @@ bool GroundPixelAhead(float fDistance, NiPoint3& kPoint, std::int32_t& iX, std::
         return false;
     }
     const NiPoint3 kTarget = kFrom + kAhead * (fDistance / fLength);
-    float fX = 0.0f;
-    float fY = 0.0f;
-    if (!kWorld.GetGroundHeight(kTarget.x, kTarget.y, kPoint) ||
-        !pkCamera->WorldPointToScreen(kPoint, fX, fY)) {
-        return false;
-    }
-    const KtScreenSize& kScreen = KtGetScreenSize();
-    iX = static_cast<std::int32_t>(fX * static_cast<float>(kScreen.m_uiWidth));
-    iY = static_cast<std::int32_t>((1.0f - fY) * static_cast<float>(kScreen.m_uiHeight));
-    return true;
+    return kWorld.GetGroundHeight(kTarget.x, kTarget.y, kPoint) &&
+           ClientPixel(pkCamera, kPoint, false, iX, iY);
 }
 
 DriveResult DriveToGame(RoadDriver& kDriver) {
