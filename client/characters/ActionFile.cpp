@@ -5,9 +5,10 @@
 #include <new>
 
 #include "client/services/BoundedReader.h"
-#include "client/services/ByteBuffer.h"
 #include "client/services/ClientDirectories.h"
 #include "client/services/DataTable.h"
+#include "platform/system/LittleEndian.h"
+#include "platform/system/PlatformFile.h"
 
 namespace {
 
@@ -25,8 +26,6 @@ constexpr std::size_t kItemIndexNameOffset = 2;
 constexpr std::size_t kItemIndexNameLength = 32;
 constexpr std::size_t kItemWeaponFlagOffset = 114;
 constexpr std::size_t kItemWeaponTypeOffset = 223;
-
-constexpr std::size_t kPathSize = 260;
 
 constexpr const char* kAttachPointNames[kAttachPointCount] = {
     "HairLink",     "Chest",         "LeftHand",         "RightHand",
@@ -108,14 +107,8 @@ std::unique_ptr<ActionFile> ActionFile::Read(const std::uint8_t* puc, std::size_
         return nullptr;
     }
     std::unique_ptr<ActionFile> spFile(new (std::nothrow) ActionFile);
-    if (spFile == nullptr) {
+    if (spFile == nullptr || !spFile->SetRecordCount(uiCount)) {
         return nullptr;
-    }
-    if (uiCount > 0) {
-        spFile->m_pRecords.reset(new (std::nothrow) ActionRecord[uiCount]);
-        if (spFile->m_pRecords == nullptr) {
-            return nullptr;
-        }
     }
     const std::uint8_t* pucRecord = puc + kReader.Position();
     for (std::uint32_t i = 0; i < uiCount; i++, pucRecord += ActionRecord::kSize) {
@@ -125,6 +118,63 @@ std::unique_ptr<ActionFile> ActionFile::Read(const std::uint8_t* puc, std::size_
     }
     spFile->m_uiCount = uiCount;
     return spFile;
+}
+
+bool ActionFile::Load(const char* pcPath) {
+    m_uiCount = 0;
+    const std::unique_ptr<PlatformFile> spFile =
+        pcPath != nullptr ? PlatformFile::Open(pcPath, "rb") : nullptr;
+    if (spFile == nullptr || !spFile->Seek(0, SEEK_END)) {
+        Clear();
+        return false;
+    }
+    const std::int64_t iSize = spFile->Tell();
+    std::uint8_t aucCount[4];
+    if (iSize < 4 || !spFile->Seek(0, SEEK_SET) ||
+        spFile->Read(aucCount, sizeof(aucCount)) != sizeof(aucCount)) {
+        Clear();
+        return false;
+    }
+    const std::uint32_t uiCount = LittleEndian::LoadU32(aucCount);
+    // The count is not bounded by the format: records the file does not hold refuse it.
+    if (static_cast<std::uint64_t>(uiCount) * ActionRecord::kSize >
+            static_cast<std::uint64_t>(iSize) - sizeof(aucCount) ||
+        !SetRecordCount(uiCount)) {
+        Clear();
+        return false;
+    }
+    std::uint8_t aucRecord[ActionRecord::kSize];
+    for (std::uint32_t i = 0; i < uiCount; i++) {
+        if (spFile->Read(aucRecord, sizeof(aucRecord)) != sizeof(aucRecord) ||
+            !ActionRecord::Read(aucRecord, sizeof(aucRecord), m_pRecords[i])) {
+            Clear();
+            return false;
+        }
+    }
+    m_uiCount = uiCount;
+    return true;
+}
+
+bool ActionFile::SetRecordCount(std::uint32_t uiCount) {
+    if (uiCount == 0) {
+        Clear();
+        return true;
+    }
+    if (uiCount > m_uiRecordRoom || m_pRecords == nullptr) {
+        Clear();
+        m_pRecords.reset(new (std::nothrow) ActionRecord[uiCount]);
+        if (m_pRecords == nullptr) {
+            return false;
+        }
+        m_uiRecordRoom = uiCount;
+    }
+    return true;
+}
+
+void ActionFile::Clear() {
+    m_uiCount = 0;
+    m_pRecords.reset();
+    m_uiRecordRoom = 0;
 }
 
 const ActionRecord* ActionFile::FindBySequence(std::uint32_t uiSequenceId) const {
@@ -170,28 +220,49 @@ void ActionFile::SetModelName(const char* pcName) {
     m_szModelName[uiLength] = '\0';
 }
 
-bool MakeActionFilePath(const char* pcName, std::string& rkPath) {
-    rkPath.clear();
+bool MakeActionFilePath(const char* pcName, char (&acPath)[kActionFilePathSize]) {
+    acPath[0] = '\0';
     if (pcName == nullptr) {
         return false;
     }
-    char acPath[kPathSize];
     const int iLength =
         std::snprintf(acPath, sizeof(acPath), "%sAction\\%s.dat", GetCharDir(), pcName);
     if (iLength < 0 || static_cast<std::size_t>(iLength) >= sizeof(acPath)) {
+        acPath[0] = '\0';
         return false;
     }
-    rkPath.assign(acPath, static_cast<std::size_t>(iLength));
+    return true;
+}
+
+bool MakeActionFilePath(const char* pcName, std::string& rkPath) {
+    char acPath[kActionFilePathSize];
+    if (!MakeActionFilePath(pcName, acPath)) {
+        rkPath.clear();
+        return false;
+    }
+    rkPath.assign(acPath);
     return true;
 }
 
 std::unique_ptr<ActionFile> LoadActionFile(const char* pcName) {
-    std::string kPath;
-    ByteBuffer kBytes;
-    if (!MakeActionFilePath(pcName, kPath) || !kBytes.LoadFile(kPath.c_str())) {
+    char acPath[kActionFilePathSize];
+    if (!MakeActionFilePath(pcName, acPath)) {
         return nullptr;
     }
-    return ActionFile::Read(kBytes.GetData(), kBytes.GetSize());
+    std::unique_ptr<ActionFile> spFile(new (std::nothrow) ActionFile);
+    if (spFile == nullptr || !spFile->Load(acPath)) {
+        return nullptr;
+    }
+    return spFile;
+}
+
+bool ReloadActionFile(const char* pcName, ActionFile& rkFile) {
+    char acPath[kActionFilePathSize];
+    if (!MakeActionFilePath(pcName, acPath)) {
+        rkFile.Load(nullptr);
+        return false;
+    }
+    return rkFile.Load(acPath);
 }
 
 std::uint32_t GetWeaponActionMask(const std::uint8_t* pucItemRow) {

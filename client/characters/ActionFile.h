@@ -63,6 +63,14 @@ public:
     //   allocated. Bytes after the last record are ignored.
     static std::unique_ptr<ActionFile> Read(const std::uint8_t* puc, std::size_t uiSize);
 
+    // Load
+    //   Reads the action file at pcPath (through the client's file layer) into this holder,
+    //   record by record, with the checks of Read; the records' memory is kept when the new
+    //   count fits in it, so a holder loaded again allocates nothing. False, the holder then
+    //   empty, when the file cannot be opened or read, the count promises records it does not
+    //   hold, or the records cannot be allocated.
+    bool Load(const char* pcPath);
+
     // FindBySequence
     //   The first record, in file order, whose sequence id is uiSequenceId; null when none.
     const ActionRecord* FindBySequence(std::uint32_t uiSequenceId) const;
@@ -87,17 +95,43 @@ public:
     std::uint32_t m_uiCount = 0;
     std::unique_ptr<ActionRecord[]> m_pRecords; // null when m_uiCount is 0
     char m_szModelName[kModelNameSize] = {};    // the player class files only
+
+private:
+    // SetRecordCount
+    //   Makes room for uiCount records (none for 0, m_pRecords then null), keeping the array
+    //   when it holds that many already; false, the holder empty, when it cannot be allocated.
+    //   m_uiCount is set by the caller once every record is read.
+    bool SetRecordCount(std::uint32_t uiCount);
+
+    // Clear
+    //   No records: the count 0 and the array freed.
+    void Clear();
+
+    std::uint32_t m_uiRecordRoom = 0; // the records m_pRecords has room for
 };
+
+// The room of an action file's path, terminator included.
+inline constexpr std::size_t kActionFilePathSize = 260;
 
 // MakeActionFilePath
 //   "<character folder>Action\<pcName>.dat" into rkPath, built in a 260-byte buffer; false
 //   (rkPath empty) for a null name or a path that does not fit.
 bool MakeActionFilePath(const char* pcName, std::string& rkPath);
 
+// MakeActionFilePath
+//   The same path into acPath; false (acPath empty) for a null name or a path that does not
+//   fit.
+bool MakeActionFilePath(const char* pcName, char (&acPath)[kActionFilePathSize]);
+
 // LoadActionFile
 //   The action file of the model pcName, read through the client's file layer; null when it
 //   cannot be opened or read, or ActionFile::Read refuses it.
 std::unique_ptr<ActionFile> LoadActionFile(const char* pcName);
+
+// ReloadActionFile
+//   Loads the action file of the model pcName into rkFile again (ActionFile::Load); false, the
+//   holder then empty, when it cannot be opened or read or is refused.
+bool ReloadActionFile(const char* pcName, ActionFile& rkFile);
 
 // GetWeaponActionMask
 //   The weapon bit of an "ItemInfo.brn" row (weapon type u32 at 223, flag byte at 114, index

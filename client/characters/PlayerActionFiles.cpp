@@ -97,6 +97,16 @@ std::unique_ptr<ActionFile> LoadRowActionFile(const std::uint8_t* pucRow, std::s
 bool LoadClassActionFiles() {
     for (const PlayerModel& kModel : kModels) {
         const std::uint32_t uiKey = GetPlayerActionKey(kModel.uiClass, kModel.uiGender);
+        // A file kept from an earlier load is read again in place: the characters holding it
+        // keep a valid holder, and its records' memory is used again.
+        if (ActionFile* pkKept = ClassActionFiles.Find(uiKey)) {
+            if (ReloadActionFile(kModel.pcName, *pkKept)) {
+                pkKept->SetModelName(kModel.pcName);
+            } else {
+                ClassActionFiles.Remove(uiKey);
+            }
+            continue;
+        }
         std::unique_ptr<ActionFile> spFile = LoadActionFile(kModel.pcName);
         if (spFile == nullptr) {
             ClassActionFiles.Remove(uiKey);

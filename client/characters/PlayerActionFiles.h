@@ -19,7 +19,8 @@ inline constexpr std::uint32_t kPlayerModelCount = 10;
 // LoadClassActionFiles
 //   Loads the ten player model files in the order "Fighter-M", "Fighter-F", "Cleric-M" ...
 //   "Joker-F" into ClassActionFiles under their keys, each keeping its model name; a file that
-//   fails to load is skipped (and drops what an earlier call kept under its key). True.
+//   fails to load is skipped (and drops what an earlier call kept under its key). A file kept
+//   from an earlier call is loaded again into the same holder. True.
 bool LoadClassActionFiles();
 
 // LoadPlayerActionFiles

@@ -206,6 +206,8 @@ TEST_F(ActionFileTest, AFileIsRefusedWhenItsCountPromisesMoreThanItHolds) {
         {"count 0xFFFFFFFF", ActionFileBytes({Spec("Idle", "Idle", 1)}, 0xFFFFFFFFu), false, 0},
         {"count 0x80000000", ActionFileBytes({Spec("Idle", "Idle", 1)}, 0x80000000u), false, 0},
     };
+    // The same from memory, from a file, and from a file into a holder loaded before.
+    const std::string kBefore = ActionFileBytes({Spec("A", "A", 1), Spec("B", "B", 2)});
     for (const Case& kCase : akCases) {
         SCOPED_TRACE(kCase.pcWhat);
         const std::unique_ptr<ActionFile> spFile = ReadBytes(kCase.kBytes);
@@ -213,6 +215,22 @@ TEST_F(ActionFileTest, AFileIsRefusedWhenItsCountPromisesMoreThanItHolds) {
         if (spFile != nullptr) {
             EXPECT_EQ(spFile->m_uiCount, kCase.uiCount);
             EXPECT_EQ(spFile->m_pRecords == nullptr, kCase.uiCount == 0);
+        }
+        std::string kError;
+        ASSERT_TRUE(
+            WriteClientFile(m_kFolder.Path(), "ResChar\\Action\\Case.dat", kBefore, kError));
+        const std::unique_ptr<ActionFile> spKept = LoadActionFile("Case");
+        ASSERT_NE(spKept, nullptr);
+        ASSERT_TRUE(
+            WriteClientFile(m_kFolder.Path(), "ResChar\\Action\\Case.dat", kCase.kBytes, kError));
+        const std::unique_ptr<ActionFile> spLoaded = LoadActionFile("Case");
+        ASSERT_EQ(spLoaded != nullptr, kCase.bRead);
+        EXPECT_EQ(ReloadActionFile("Case", *spKept), kCase.bRead);
+        for (const ActionFile* pkFile : {spLoaded.get(), spKept.get()}) {
+            if (pkFile != nullptr) {
+                EXPECT_EQ(pkFile->m_uiCount, kCase.bRead ? kCase.uiCount : 0u);
+                EXPECT_EQ(pkFile->m_pRecords == nullptr, pkFile->m_uiCount == 0);
+            }
         }
     }
     EXPECT_EQ(ActionFile::Read(nullptr, 4), nullptr);
@@ -401,8 +419,30 @@ TEST_F(ActionFileTest, TheTenPlayerFilesAreKeptUnderClassAndSex) {
     EXPECT_EQ(FindPlayerActionModel(0x0201), nullptr) << "class 2 is no base class";
     EXPECT_EQ(FindPlayerActionModel(0x0102), nullptr);
     EXPECT_EQ(GetPlayerActionKey(11, 1), 0x0B01u);
+    // A second load reads every file again into the holder it kept, whose records' memory
+    // serves a count that fits; a larger count gets a new array.
+    ActionFile* pkFighter = FindClassActionFile(1, 1);
+    const ActionRecord* pkFighterRecords = pkFighter->m_pRecords.get();
+    Write("Fighter-M", {Spec("Fighter-M", "Walk", 201000)});
+    Write("Cleric-M", {Spec("Heal", "Cast", 301000), Spec("Bless", "Cast", 301001)});
     EXPECT_TRUE(LoadPlayerActionFiles());
     EXPECT_EQ(GetPlayerActionFileCount(), kPlayerModelCount) << "a second load replaces";
+    ASSERT_EQ(FindClassActionFile(1, 1), pkFighter) << "the same holder";
+    EXPECT_EQ(pkFighter->m_pRecords.get(), pkFighterRecords) << "the same records";
+    EXPECT_EQ(pkFighter->m_uiCount, 1u);
+    EXPECT_EQ(pkFighter->FindByKind("Idle", nullptr, false), nullptr) << "the old record gone";
+    EXPECT_NE(pkFighter->FindBySequence(201000), nullptr) << "the new one read";
+    EXPECT_STREQ(pkFighter->m_szModelName, "Fighter-M");
+    const ActionFile* pkCleric = FindClassActionFile(6, 1);
+    ASSERT_NE(pkCleric, nullptr);
+    ASSERT_EQ(pkCleric->m_uiCount, 2u);
+    EXPECT_STREQ(pkCleric->m_pRecords[1].acName, "Bless");
+    Write("Cleric-M", {});
+    EXPECT_TRUE(LoadPlayerActionFiles());
+    EXPECT_EQ(FindClassActionFile(6, 1), pkCleric);
+    EXPECT_EQ(pkCleric->m_uiCount, 0u);
+    EXPECT_EQ(pkCleric->m_pRecords, nullptr);
+    EXPECT_EQ(pkCleric->FindByName("Heal"), nullptr);
 
     // A file that fails to load is skipped; the others load again.
     Remove("Archer-F");
