@@ -314,7 +314,7 @@ private:
 // Run
 //   Times step(round) once warm and reports the allocations per step.
 template <class Step>
-void Run(benchmark::State& state, EffectScene& scene, Step step) {
+void Run(benchmark::State& state, Step step) {
     DWORD round = 0;
     for (int warm = 0; warm < 64; ++warm) {
         step(round++);
@@ -336,7 +336,7 @@ void BM_EffectBeginPassAndCommitTenParameters(benchmark::State& state) {
         state.SkipWithError("no device or effect");
         return;
     }
-    Run(state, scene, [&](DWORD round) { scene.Pass(round); });
+    Run(state, [&](DWORD round) { scene.Pass(round); });
 }
 BENCHMARK(BM_EffectBeginPassAndCommitTenParameters);
 
@@ -349,7 +349,7 @@ void BM_EffectWarmDrawWithCompiledPrograms(benchmark::State& state) {
     }
     scene.Effect()->Begin(nullptr, kNoSaving);
     scene.Effect()->BeginPass(0);
-    Run(state, scene, [&](DWORD round) { scene.Draw(round); });
+    Run(state, [&](DWORD round) { scene.Draw(round); });
     scene.Effect()->EndPass();
     scene.Effect()->End();
 }

@@ -134,7 +134,7 @@ bool LoadItemTables(const TempFolder& kFolder) {
     kView[278] = '-';
     std::vector<Row> kSetItems;
     std::vector<Row> kSetEffects;
-    for (const std::uint8_t ucPieces : {2, 3, 5}) {
+    for (const std::uint8_t ucPieces : {std::uint8_t{2}, std::uint8_t{3}, std::uint8_t{5}}) {
         const std::string kEffect = "Guard" + std::to_string(ucPieces);
         Row kRest(33, 0);
         kRest[0] = ucPieces;

@@ -74,7 +74,7 @@ void ZMemStreamCompress(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
 }
 
 void ZlibCompress2(benchmark::State& state) {
@@ -89,7 +89,7 @@ void ZlibCompress2(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(packed.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
 }
 
 void ZMemStreamUncompress(benchmark::State& state) {
@@ -106,7 +106,7 @@ void ZMemStreamUncompress(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(out);
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
 }
 
 void ZlibUncompress(benchmark::State& state) {
@@ -122,7 +122,7 @@ void ZlibUncompress(benchmark::State& state) {
         }
         benchmark::DoNotOptimize(plain.data());
     }
-    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * kSize));
+    state.SetBytesProcessed(state.iterations() * static_cast<std::int64_t>(kSize));
 }
 
 } // namespace

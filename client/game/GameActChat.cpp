@@ -133,7 +133,9 @@ bool ReadName(BoundedReader& kReader, Name16& kName) {
 // FormatSpeakerLine
 //   "[name] : text" into acLine, cut to fit.
 void FormatSpeakerLine(char (&acLine)[kLineRoom], const char* pcName, const char* pcText) {
-    std::snprintf(acLine, sizeof(acLine), kSpeakerLineFormat, pcName, pcText);
+    if (std::snprintf(acLine, sizeof(acLine), kSpeakerLineFormat, pcName, pcText) < 0) {
+        acLine[0] = '\0';
+    }
 }
 
 // ShowBalloonOverName
