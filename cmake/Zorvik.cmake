@@ -17,9 +17,11 @@ target_link_options(zorvik_options INTERFACE -gz)
 # benchmark programs keep their symbols (backtraces and profiles name the functions) but leave
 # the debug sections in the objects, which are most of a test program's size there. The fuzz
 # targets keep theirs for the file and line of a crash's stack.
-if(NOT ZORVIK_FUZZ)
-  target_link_options(zorvik_options INTERFACE
-    $<$<AND:$<CONFIG:RelWithDebInfo>,$<NOT:$<STREQUAL:$<TARGET_PROPERTY:NAME>,zorvik>>>:-Wl,--strip-debug>)
+# The strip runs after the link (mold's --strip-debug drops the symbol table too); the player's
+# program clears its launcher (app/CMakeLists.txt).
+if(NOT ZORVIK_FUZZ AND CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
+  set(CMAKE_C_LINKER_LAUNCHER "${PROJECT_SOURCE_DIR}/cmake/link-strip-debug;${CMAKE_OBJCOPY}")
+  set(CMAKE_CXX_LINKER_LAUNCHER "${CMAKE_C_LINKER_LAUNCHER}")
 endif()
 # In the debug build the debug sections stay in a file beside each object (the debugger reads
 # them there), not copied into every program that links the object.
