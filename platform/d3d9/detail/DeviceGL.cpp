@@ -93,13 +93,16 @@ bool Device::PrepareForDraw() {
             storage->PrepareGL(*this);
         }
     }
+    // A slice at a whole number of vertices lets the draws reach it through the base vertex.
     for (UINT stream = 0; stream < kMaxStreams; ++stream) {
         if (BufferStorage* buffer = BoundStream(stream)) {
-            buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
+            const UINT stride = m_states.Streams[stream].Stride;
+            buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration(),
+                              stride > 0 && stride % 4 == 0 ? stride : 16);
         }
     }
     if (BufferStorage* buffer = BoundIndices()) {
-        buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
+        buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration(), 4);
     }
     return true;
 }
@@ -418,6 +421,7 @@ void Device::ReleaseGLObjects() {
     }
     m_programs.Clear();
     m_pipelines.Clear();
+    m_bufferArena.Release();
     ForgetGLBindings();
     if (m_streamBuffer != 0) {
         glDeleteBuffers(1, &m_streamBuffer);

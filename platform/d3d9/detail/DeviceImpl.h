@@ -23,6 +23,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/detail/CastMemo.h"
+#include "platform/d3d9/detail/GLBufferArena.h"
 #include "platform/d3d9/detail/GLContext.h"
 #include "platform/d3d9/detail/GLPipeline.h"
 #include "platform/d3d9/detail/GLProgram.h"
@@ -325,6 +326,10 @@ public:
     //   Forgets the attribute pointers, element buffer and program GL was last given, so the
     //   next draw sets them all (after a buffer or program was deleted or made).
     void ForgetGLBindings();
+
+    // BufferArena
+    //   The GL buffers the small static vertex and index buffers share.
+    GLBufferArena& BufferArena() { return m_bufferArena; }
 
     // GLGeneration
     //   Counts the resets and evictions of managed resources; a managed resource whose GL
@@ -647,10 +652,12 @@ private:
     UINT m_drawsSincePresent = 0; // draws in GL since the last present
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
+    GLBufferArena m_bufferArena;
     GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
     std::size_t m_streamCapacity = 0; // bytes of m_streamBuffer
     std::size_t m_streamOffset = 0;   // where the next upload goes
     GLint m_userBaseVertex = 0;       // vertex 0 of the caller's memory in m_streamBuffer
+    GLint m_streamBaseVertex = 0;     // the vertices a draw's streams start into their buffers
     std::uint32_t m_enabledAttributes = 0;
     GLuint m_attributeDivisors[kVertexAttributes] = {}; // each attribute's GL divisor
     // Each attribute's pointer as GL holds it (a draw that sets the same one again skips

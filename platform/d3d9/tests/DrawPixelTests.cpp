@@ -1359,6 +1359,165 @@ TEST_F(DrawPixels, BufferDrawsReadFromTheirStartsAndOffsets) {
     }
 }
 
+// Small static buffers share the device's GL buffers, each in a slice of its own: every
+// shape draws its own vertices whether or not its stream starts at a whole vertex of the shared
+// buffer, with positions and colours in one stream or two, indexed or not; a shape whose
+// buffer is written again, and one whose buffer was let go and made anew (taking the freed
+// slice), show their new colours.
+TEST_F(DrawPixels, ShapesInSlicesOfSharedBuffersDrawTheirOwnVertices) {
+    struct Case {
+        const char* Name;
+        UINT StreamOffset; // bytes before the vertices in each buffer
+        bool Indexed;
+        bool ColorStream; // the colours in stream 1
+    };
+    const Case cases[] = {
+        {"indexed", 0, true, false},
+        {"arrays", 0, false, false},
+        {"indexed, a stream offset short of a vertex", 4, true, false},
+        {"arrays, a stream offset short of a vertex", 4, false, false},
+        {"indexed, colours in a stream of their own", 0, true, true},
+        {"arrays, colours in a stream of their own", 8, false, true},
+    };
+    struct PositionT {
+        float X, Y, Z, Rhw;
+    };
+    const D3DVERTEXELEMENT9 twoStreams[] = {
+        {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITIONT, 0},
+        {1, 0, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+        D3DDECL_END()};
+    Ref<IDirect3DVertexDeclaration9> declaration;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(twoStreams, declaration.Out()), D3D_OK);
+    constexpr int kShapes = 4;
+    const WORD indices[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_EQ(m_device->EndScene(), D3D_OK); // each case draws frames of its own
+
+    // Fills a new managed buffer with bytes after offset bytes.
+    const auto vertexBuffer = [&](const void* bytes, UINT size, UINT offset) {
+        Ref<IDirect3DVertexBuffer9> buffer;
+        EXPECT_EQ(m_device->CreateVertexBuffer(offset + size, D3DUSAGE_WRITEONLY, 0,
+                                               D3DPOOL_MANAGED, buffer.Out(), nullptr),
+                  D3D_OK);
+        void* data = nullptr;
+        if (buffer && buffer->Lock(offset, size, &data, 0) == D3D_OK) {
+            std::memcpy(data, bytes, size);
+            EXPECT_EQ(buffer->Unlock(), D3D_OK);
+        }
+        return buffer;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Shape s covers the s-th column of 16 pixels in its colour.
+        struct Shape {
+            Ref<IDirect3DVertexBuffer9> Vertices;
+            Ref<IDirect3DVertexBuffer9> Colors;
+            Ref<IDirect3DIndexBuffer9> Indices;
+        };
+        const auto makeShape = [&](int s, D3DCOLOR color) {
+            Shape shape;
+            const float x = 16.0f * static_cast<float>(s);
+            const std::array<ScreenVertex, 4> quad = Quad(x, 8, x + 16, 24, color);
+            if (c.ColorStream) {
+                PositionT positions[4];
+                D3DCOLOR colors[4];
+                for (std::size_t v = 0; v < 4; ++v) {
+                    positions[v] = {quad[v].X, quad[v].Y, quad[v].Z, quad[v].Rhw};
+                    colors[v] = quad[v].Color;
+                }
+                shape.Vertices = vertexBuffer(positions, sizeof(positions), c.StreamOffset);
+                shape.Colors = vertexBuffer(colors, sizeof(colors), c.StreamOffset);
+            } else {
+                shape.Vertices = vertexBuffer(quad.data(), sizeof(quad), c.StreamOffset);
+            }
+            EXPECT_EQ(m_device->CreateIndexBuffer(sizeof(indices), D3DUSAGE_WRITEONLY,
+                                                  D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                                  shape.Indices.Out(), nullptr),
+                      D3D_OK);
+            void* data = nullptr;
+            if (shape.Indices && shape.Indices->Lock(0, 0, &data, 0) == D3D_OK) {
+                std::memcpy(data, indices, sizeof(indices));
+                EXPECT_EQ(shape.Indices->Unlock(), D3D_OK);
+            }
+            return shape;
+        };
+        const auto drawShapes = [&](const Shape* shapes) {
+            ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+            if (c.ColorStream) {
+                ASSERT_EQ(m_device->SetVertexDeclaration(declaration.Get()), D3D_OK);
+            } else {
+                ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+            }
+            for (int s = 0; s < kShapes; ++s) {
+                const Shape& shape = shapes[s];
+                ASSERT_EQ(m_device->SetStreamSource(0, shape.Vertices.Get(), c.StreamOffset,
+                                                    c.ColorStream ? sizeof(PositionT)
+                                                                  : sizeof(ScreenVertex)),
+                          D3D_OK);
+                if (c.ColorStream) {
+                    ASSERT_EQ(m_device->SetStreamSource(1, shape.Colors.Get(), c.StreamOffset,
+                                                        sizeof(D3DCOLOR)),
+                              D3D_OK);
+                }
+                if (c.Indexed) {
+                    ASSERT_EQ(m_device->SetIndices(shape.Indices.Get()), D3D_OK);
+                    ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2),
+                              D3D_OK);
+                } else {
+                    ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+                }
+            }
+        };
+        const auto expectColors = [&](const D3DCOLOR* colors) {
+            const RgbaImage image = Picture();
+            for (UINT s = 0; s < kShapes; ++s) {
+                EXPECT_EQ(PixelOf(image, 16 * s + 8, 16), colors[s]) << "shape " << s;
+            }
+            EXPECT_EQ(PixelOf(image, 8, 30), kBackground);
+        };
+        const auto nextFrame = [&] {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        };
+
+        D3DCOLOR colors[kShapes] = {0xFFE04040, 0xFF40E040, 0xFF4040E0, 0xFFE0E040};
+        Shape shapes[kShapes];
+        for (int s = 0; s < kShapes; ++s) {
+            shapes[s] = makeShape(s, colors[s]);
+        }
+        nextFrame();
+        drawShapes(shapes);
+        expectColors(colors);
+
+        // Shape 1 made anew in another colour, shape 2's buffer written again.
+        colors[1] = 0xFF40E0E0;
+        shapes[1] = Shape{};
+        shapes[1] = makeShape(1, colors[1]);
+        colors[2] = 0xFFE040E0;
+        const float x = 32.0f;
+        const std::array<ScreenVertex, 4> quad = Quad(x, 8, x + 16, 24, colors[2]);
+        if (c.ColorStream) {
+            void* data = nullptr;
+            ASSERT_EQ(shapes[2].Colors->Lock(c.StreamOffset, 4 * sizeof(D3DCOLOR), &data, 0),
+                      D3D_OK);
+            for (int v = 0; v < 4; ++v) {
+                static_cast<D3DCOLOR*>(data)[v] = colors[2];
+            }
+            ASSERT_EQ(shapes[2].Colors->Unlock(), D3D_OK);
+        } else {
+            void* data = nullptr;
+            ASSERT_EQ(shapes[2].Vertices->Lock(c.StreamOffset, sizeof(quad), &data, 0), D3D_OK);
+            std::memcpy(data, quad.data(), sizeof(quad));
+            ASSERT_EQ(shapes[2].Vertices->Unlock(), D3D_OK);
+        }
+        nextFrame();
+        drawShapes(shapes);
+        expectColors(colors);
+        ASSERT_EQ(m_device->SetStreamSource(0, nullptr, 0, 0), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSource(1, nullptr, 0, 0), D3D_OK);
+        ASSERT_EQ(m_device->SetIndices(nullptr), D3D_OK);
+    }
+}
+
 // A pixel shader writing two colours draws into both render targets bound.
 TEST_F(DrawPixels, APixelShaderFillsMultipleRenderTargets) {
     const std::vector<DWORD> ps = Assembled("ps_2_0\n"
