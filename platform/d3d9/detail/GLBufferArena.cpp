@@ -40,13 +40,10 @@ GLBufferArena::Slice GLBufferArena::TakeFrom(std::uint32_t index, std::size_t si
             continue;
         }
         block.Free.erase(range);
-        if (at > begin) {
-            block.Free.emplace(begin, at - begin);
-        }
         if (at + size < end) {
             block.Free.emplace(at + size, end - at - size);
         }
-        return Slice{block.Buffer, at, size, index, m_generation};
+        return Slice{block.Buffer, begin, at, size, index, m_generation};
     }
     return Slice{};
 }
@@ -56,8 +53,8 @@ void GLBufferArena::Return(const Slice& slice) {
         return;
     }
     std::map<std::size_t, std::size_t>& free = m_blocks[slice.Block].Free;
-    std::size_t begin = slice.Offset;
-    std::size_t size = slice.Size;
+    std::size_t begin = slice.Begin;
+    std::size_t size = slice.Offset + slice.Size - slice.Begin;
     auto after = free.lower_bound(begin);
     if (after != free.begin()) {
         const auto before = std::prev(after);

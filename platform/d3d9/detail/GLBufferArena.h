@@ -20,9 +20,12 @@ public:
     static constexpr std::size_t kLargestSlice = std::size_t{64} << 10;
     static constexpr std::size_t kBlockSize = std::size_t{4} << 20;
 
-    // A part of one block; Buffer 0 for none.
+    // A part of one block; Buffer 0 for none. The bytes skipped to reach the alignment, from
+    // Begin to Offset, go with the slice, so that slices taken one after the other leave no
+    // gaps behind.
     struct Slice {
         GLuint Buffer = 0;
+        std::size_t Begin = 0;
         std::size_t Offset = 0;
         std::size_t Size = 0;
         std::uint32_t Block = 0;

@@ -252,15 +252,16 @@ TEST_F(GLDevice, TheBufferArenaHandsOutSlicesApartAndTakesThemBack) {
         slices.push_back(slice);
     }
     EXPECT_EQ(arena.BlockCount(), 1u);
+    // What the alignments skipped goes with the slices: the free bytes are those after the last.
+    EXPECT_EQ(arena.FreeBytes(0), Arena::kBlockSize - (slices.back().Offset + slices.back().Size));
 
-    // The second and third slices back: with the free bytes around them one range, which a
-    // slice from the second's place to the fourth's fits exactly.
+    // The second and third slices back: one free range, which a slice from the second's place
+    // to where the fourth's bytes begin fits exactly.
     const std::size_t freeBefore = arena.FreeBytes(0);
     arena.Return(slices[1]);
     arena.Return(slices[2]);
-    EXPECT_EQ(arena.FreeBytes(0), freeBefore + slices[1].Size + slices[2].Size);
-    const std::size_t joined = slices[3].Offset - slices[1].Offset;
-    const Arena::Slice again = arena.Take(joined, takes[1].Alignment);
+    EXPECT_EQ(arena.FreeBytes(0), freeBefore + slices[3].Begin - slices[1].Begin);
+    const Arena::Slice again = arena.Take(slices[3].Begin - slices[1].Offset, takes[1].Alignment);
     EXPECT_EQ(again.Offset, slices[1].Offset);
     EXPECT_EQ(arena.BlockCount(), 1u);
 
