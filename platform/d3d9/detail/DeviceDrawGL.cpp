@@ -451,10 +451,15 @@ void Device::UploadUniforms(GLPipeline& pipeline) {
     if (m_uniformScratch == nullptr) {
         m_uniformScratch = std::make_unique<float[]>(kScratchFloats);
     }
-    const FixedFunctionDraw draw = PrepareFixedFunctionDraw(m_states, -1.0f);
+    // Only the values whose states changed since the program's last draw are worked out
+    // again; of those, GL gets the ones that differ from what it holds.
+    FixedFunctionDraw draw{};
+    bool drawKnown = false;
     float element[kFixedFunctionValueFloats];
     std::vector<float>& uploaded = pipeline.FixedUploaded;
     const bool first = uploaded.empty();
+    const std::uint64_t seen = pipeline.FixedSerial;
+    pipeline.FixedSerial = m_stateSerial;
     std::size_t at = 0; // where the uniform's values are in uploaded
     for (const GLPipelineUniform& uniform : pipeline.Fixed) {
         const unsigned floats = FloatsOf(uniform.Description.Type);
@@ -463,6 +468,15 @@ void Device::UploadUniforms(GLPipeline& pipeline) {
             continue;
         }
         const std::size_t values = std::size_t{floats} * count;
+        if (!first &&
+            !StatesChangedSince(FixedFunctionValueInputs(uniform.Description.Value), seen)) {
+            at += values;
+            continue;
+        }
+        if (!drawKnown) {
+            draw = PrepareFixedFunctionDraw(m_states, -1.0f);
+            drawKnown = true;
+        }
         float* out = m_uniformScratch.get();
         for (unsigned e = 0; e < count; ++e) {
             const unsigned written =

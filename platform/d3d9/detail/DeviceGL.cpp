@@ -303,11 +303,18 @@ void Device::ApplyRenderStates() {
 void Device::ApplyDrawRenderStates() {
     const GLTargetsBound targets = TargetsBound();
     if (m_renderStatesKnown && m_appliedChanges == GLStateChanges() &&
-        targets == m_appliedTargets &&
-        std::memcmp(m_appliedRenderStates, m_states.RenderStates, sizeof(m_appliedRenderStates)) ==
-            0) {
-        return;
+        targets == m_appliedTargets) {
+        // No render state set to a new value since GL got them, or all back as they were.
+        if (!StatesChangedSince(kInputRenderStates, m_appliedRenderSerial)) {
+            return;
+        }
+        m_appliedRenderSerial = m_stateSerial;
+        if (std::memcmp(m_appliedRenderStates, m_states.RenderStates,
+                        sizeof(m_appliedRenderStates)) == 0) {
+            return;
+        }
     }
+    m_appliedRenderSerial = m_stateSerial;
     d3d9::ApplyRenderStates(m_states.RenderStates, targets);
     std::memcpy(m_appliedRenderStates, m_states.RenderStates, sizeof(m_appliedRenderStates));
     m_appliedTargets = targets;

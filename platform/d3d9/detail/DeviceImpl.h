@@ -23,6 +23,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/detail/CastMemo.h"
+#include "platform/d3d9/detail/FixedFunctionUniforms.h"
 #include "platform/d3d9/detail/GLBufferArena.h"
 #include "platform/d3d9/detail/GLContext.h"
 #include "platform/d3d9/detail/GLPipeline.h"
@@ -326,6 +327,13 @@ public:
     //   Forgets the attribute pointers, element buffer and program GL was last given, so the
     //   next draw sets them all (after a buffer or program was deleted or made).
     void ForgetGLBindings();
+
+    // NoteStatesChanged, StatesChangedSince, StateSerial
+    //   A stored state of the kinds (kInput* bits) took a new value; whether one of the kinds
+    //   changed after serial; the serial of the last change of any kind.
+    void NoteStatesChanged(std::uint32_t kinds);
+    bool StatesChangedSince(std::uint32_t kinds, std::uint64_t serial) const;
+    std::uint64_t StateSerial() const { return m_stateSerial; }
 
     // BufferArena
     //   The GL buffers the small static vertex and index buffers share.
@@ -653,6 +661,9 @@ private:
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
     GLBufferArena m_bufferArena;
+    std::uint64_t m_stateSerial = 0;                // counts the changes of stored states
+    std::uint64_t m_inputSerials[kInputKinds] = {}; // each kind's last change
+    std::uint64_t m_appliedRenderSerial = 0;        // render states as m_appliedRenderStates
     GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
     std::size_t m_streamCapacity = 0; // bytes of m_streamBuffer
     std::size_t m_streamOffset = 0;   // where the next upload goes

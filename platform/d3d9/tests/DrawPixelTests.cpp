@@ -323,6 +323,131 @@ TEST_F(DrawPixels, EachDrawOfAProgramSeesItsOwnFixedFunctionValues) {
     }
 }
 
+// A program draws again after one of the states its values come from changed, each kind of
+// state in turn: the second frame shows the new value, not the one GL held from the first.
+TEST_F(DrawPixels, AProgramsValuesFollowEveryKindOfStateTheyComeFrom) {
+    constexpr D3DCOLOR kRed = 0xFFFF0000;
+    constexpr D3DCOLOR kGreen = 0xFF00FF00;
+    constexpr D3DCOLOR kBlue = 0xFF0000FF;
+    const D3DCOLORVALUE red{1.0f, 0.0f, 0.0f, 1.0f};
+    const D3DCOLORVALUE green{0.0f, 1.0f, 0.0f, 1.0f};
+    const D3DCOLORVALUE black{0.0f, 0.0f, 0.0f, 1.0f};
+    const D3DCOLORVALUE white{1.0f, 1.0f, 1.0f, 1.0f};
+    // The quad fills the target's left half, lit head-on by a white light: it shows its
+    // material's diffuse colour.
+    const D3DMATRIX moveRight = Translation(1.0f, 0.0f, 0.0f);
+    const auto base = [&] {
+        const D3DMATRIX identity = Identity();
+        for (D3DTRANSFORMSTATETYPE t : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION}) {
+            ASSERT_EQ(m_device->SetTransform(t, &identity), D3D_OK);
+        }
+        D3DVIEWPORT9 viewport{0, 0, kSize, kSize, 0.0f, 1.0f};
+        ASSERT_EQ(m_device->SetViewport(&viewport), D3D_OK);
+        D3DMATERIAL9 material{};
+        material.Diffuse = red;
+        material.Ambient = black;
+        ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = white;
+        light.Direction = {0.0f, 0.0f, 1.0f};
+        ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+        ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, 0), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_CONSTANT, kGreen), D3D_OK);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        D3DCOLOR Left;                 // the left half's colour after the change
+        D3DCOLOR Right;                // the right half's
+        bool ConstantArgument = false; // stage 0 selects its constant colour
+    };
+    const Case cases[] = {
+        {"material",
+         [&] {
+             D3DMATERIAL9 material{};
+             material.Diffuse = green;
+             material.Ambient = black;
+             ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+         },
+         kGreen, kBackground},
+        {"light",
+         [&] {
+             D3DLIGHT9 light{};
+             light.Type = D3DLIGHT_DIRECTIONAL;
+             light.Diffuse = black;
+             light.Direction = {0.0f, 0.0f, 1.0f};
+             ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+         },
+         0xFF000000, kBackground},
+        {"ambient render state",
+         [&] {
+             D3DMATERIAL9 material{};
+             material.Diffuse = black;
+             material.Ambient = white;
+             ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+             ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, kBlue), D3D_OK);
+         },
+         kBlue, kBackground},
+        {"world", [&] { ASSERT_EQ(m_device->SetTransform(D3DTS_WORLD, &moveRight), D3D_OK); },
+         kBackground, kRed},
+        {"view", [&] { ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &moveRight), D3D_OK); },
+         kBackground, kRed},
+        {"projection",
+         [&] { ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &moveRight), D3D_OK); },
+         kBackground, kRed},
+        // The quad's half of the right half; the clear keeps to the viewport, so the left
+        // half stays as the first frame left it.
+        {"viewport",
+         [&] {
+             D3DVIEWPORT9 viewport{kSize / 2, 0, kSize / 2, kSize, 0.0f, 1.0f};
+             ASSERT_EQ(m_device->SetViewport(&viewport), D3D_OK);
+         },
+         kRed, kRed},
+        {"stage constant",
+         [&] { ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_CONSTANT, kBlue), D3D_OK); },
+         kBlue, kBackground, true},
+    };
+    // Corners of the left half in clip space, facing the light.
+    std::array<LitVertex, 4> quad = {{{-1.0f, 1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f},
+                                      {0.0f, 1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f},
+                                      {-1.0f, -1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 1.0f},
+                                      {0.0f, -1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f}}};
+    ASSERT_EQ(m_device->EndScene(), D3D_OK); // each frame below begins its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        base();
+        if (c.ConstantArgument) {
+            ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_CONSTANT), D3D_OK);
+        }
+        const D3DCOLOR before = c.ConstantArgument ? kGreen : kRed;
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) {
+                c.Change();
+            }
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
+                                      1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+            ASSERT_EQ(m_device->SetFVF(kLitFvf), D3D_OK);
+            ASSERT_EQ(
+                m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(LitVertex)),
+                D3D_OK);
+            const RgbaImage image = Picture();
+            EXPECT_EQ(PixelOf(image, kSize / 8, kSize / 2), frame == 0 ? before : c.Left)
+                << "frame " << frame;
+            EXPECT_EQ(PixelOf(image, 5 * kSize / 8, kSize / 2), frame == 0 ? kBackground : c.Right)
+                << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(DrawPixels, DrawsSampleTheTexturesTheyHoldAfterUploadsAndReleases) {
     ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
     ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
