@@ -318,6 +318,20 @@ std::uintptr_t Device::StreamUpload(GLenum target, const void* bytes, std::size_
 }
 
 GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
+    // The key reads these states alone: while none changed, the last draw's pipeline serves.
+    constexpr std::uint32_t kKeyInputs =
+        kInputRenderStates | kInputStageStates | kInputLights | kInputTextures | kInputShaders;
+    if (m_lastPipeline != nullptr && type == m_lastPipelineType &&
+        !StatesChangedSince(kKeyInputs, m_lastPipelineSerial)) {
+        return m_lastPipeline;
+    }
+    m_lastPipeline = KeyedPipelineForDraw(type);
+    m_lastPipelineType = type;
+    m_lastPipelineSerial = m_stateSerial;
+    return m_lastPipeline;
+}
+
+GLPipeline* Device::KeyedPipelineForDraw(D3DPRIMITIVETYPE type) {
     auto* vertex = dynamic_cast<VertexShader*>(m_states.VertexShader);
     auto* pixel = dynamic_cast<PixelShader*>(m_states.PixelShader);
     GLPipelineKey key;

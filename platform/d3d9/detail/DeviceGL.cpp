@@ -428,6 +428,7 @@ void Device::ReleaseGLObjects() {
     }
     m_programs.Clear();
     m_pipelines.Clear();
+    m_lastPipeline = nullptr;
     m_bufferArena.Release();
     ForgetGLBindings();
     if (m_streamBuffer != 0) {

@@ -568,8 +568,10 @@ private:
     // PipelineForDraw
     //   The linked pipeline of the bound shaders and states for a draw of the primitive type
     //   (points may be sprites), built on first sight; null when there is no vertex layout for
-    //   the fixed-function side.
+    //   the fixed-function side. The last draw's answer holds while the states the key reads
+    //   keep their values (KeyedPipelineForDraw works it out).
     GLPipeline* PipelineForDraw(D3DPRIMITIVETYPE type);
+    GLPipeline* KeyedPipelineForDraw(D3DPRIMITIVETYPE type);
 
     // UploadUniforms
     //   The pipeline's uniforms from the stored states and constants; the program in use.
@@ -664,11 +666,14 @@ private:
     std::uint64_t m_stateSerial = 0;                // counts the changes of stored states
     std::uint64_t m_inputSerials[kInputKinds] = {}; // each kind's last change
     std::uint64_t m_appliedRenderSerial = 0;        // render states as m_appliedRenderStates
-    GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
-    std::size_t m_streamCapacity = 0; // bytes of m_streamBuffer
-    std::size_t m_streamOffset = 0;   // where the next upload goes
-    GLint m_userBaseVertex = 0;       // vertex 0 of the caller's memory in m_streamBuffer
-    GLint m_streamBaseVertex = 0;     // the vertices a draw's streams start into their buffers
+    GLPipeline* m_lastPipeline = nullptr;           // the last draw's, of m_pipelines
+    D3DPRIMITIVETYPE m_lastPipelineType = D3DPT_TRIANGLELIST;
+    std::uint64_t m_lastPipelineSerial = 0; // StateSerial when m_lastPipeline was found
+    GLuint m_streamBuffer = 0;              // caller's memory and system-memory buffers for draws
+    std::size_t m_streamCapacity = 0;       // bytes of m_streamBuffer
+    std::size_t m_streamOffset = 0;         // where the next upload goes
+    GLint m_userBaseVertex = 0;             // vertex 0 of the caller's memory in m_streamBuffer
+    GLint m_streamBaseVertex = 0; // the vertices a draw's streams start into their buffers
     std::uint32_t m_enabledAttributes = 0;
     GLuint m_attributeDivisors[kVertexAttributes] = {}; // each attribute's GL divisor
     // Each attribute's pointer as GL holds it (a draw that sets the same one again skips

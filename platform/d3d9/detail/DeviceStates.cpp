@@ -344,7 +344,10 @@ HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
         if (!SamplerSlot(Stage, slot) || (pTexture != nullptr && !OwnsObject(pTexture))) {
             return D3DERR_INVALIDCALL;
         }
-        Rebind(m_states.Textures[slot], pTexture);
+        if (m_states.Textures[slot] != pTexture) {
+            Rebind(m_states.Textures[slot], pTexture);
+            NoteStatesChanged(kInputTextures);
+        }
         return D3D_OK;
     });
 }
@@ -624,6 +627,9 @@ float Device::GetNPatchMode() {
 
 HRESULT Device::SetFVF(DWORD FVF) {
     return Call("IDirect3DDevice9::SetFVF", FVF).Run([&] {
+        if (m_states.FVF != FVF || m_states.Declaration != nullptr) {
+            NoteStatesChanged(kInputShaders);
+        }
         m_states.FVF = FVF;
         Rebind<IDirect3DVertexDeclaration9>(m_states.Declaration, nullptr);
         return D3D_OK;
@@ -638,6 +644,9 @@ HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) {
     return Call("IDirect3DDevice9::SetVertexDeclaration", pDecl).Run([&] {
         if (pDecl != nullptr && !OwnsObject(pDecl)) {
             return D3DERR_INVALIDCALL;
+        }
+        if (m_states.Declaration != pDecl || m_states.FVF != 0) {
+            NoteStatesChanged(kInputShaders);
         }
         Rebind(m_states.Declaration, pDecl);
         m_states.FVF = 0;
@@ -656,7 +665,10 @@ HRESULT Device::SetVertexShader(IDirect3DVertexShader9* pShader) {
         if (pShader != nullptr && !OwnsObject(pShader)) {
             return D3DERR_INVALIDCALL;
         }
-        Rebind(m_states.VertexShader, pShader);
+        if (m_states.VertexShader != pShader) {
+            Rebind(m_states.VertexShader, pShader);
+            NoteStatesChanged(kInputShaders);
+        }
         return D3D_OK;
     });
 }
@@ -672,7 +684,10 @@ HRESULT Device::SetPixelShader(IDirect3DPixelShader9* pShader) {
         if (pShader != nullptr && !OwnsObject(pShader)) {
             return D3DERR_INVALIDCALL;
         }
-        Rebind(m_states.PixelShader, pShader);
+        if (m_states.PixelShader != pShader) {
+            Rebind(m_states.PixelShader, pShader);
+            NoteStatesChanged(kInputShaders);
+        }
         return D3D_OK;
     });
 }

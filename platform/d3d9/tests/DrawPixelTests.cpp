@@ -413,6 +413,8 @@ TEST_F(DrawPixels, AProgramsValuesFollowEveryKindOfStateTheyComeFrom) {
         {"stage constant",
          [&] { ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_CONSTANT, kBlue), D3D_OK); },
          kBlue, kBackground, true},
+        {"light turned off", [&] { ASSERT_EQ(m_device->LightEnable(0, FALSE), D3D_OK); },
+         0xFF000000, kBackground},
     };
     // Corners of the left half in clip space, facing the light.
     std::array<LitVertex, 4> quad = {{{-1.0f, 1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f},
@@ -443,6 +445,88 @@ TEST_F(DrawPixels, AProgramsValuesFollowEveryKindOfStateTheyComeFrom) {
             EXPECT_EQ(PixelOf(image, kSize / 8, kSize / 2), frame == 0 ? before : c.Left)
                 << "frame " << frame;
             EXPECT_EQ(PixelOf(image, 5 * kSize / 8, kSize / 2), frame == 0 ? kBackground : c.Right)
+                << "frame " << frame;
+        }
+    }
+}
+
+// Draws after a state that picks the program changed, each kind in turn (a stage state, a
+// render state, the texture bound, the vertex code): the second frame is drawn by the program
+// of the new states, not by the one the first frame found.
+TEST_F(DrawPixels, EachDrawFindsTheProgramOfTheStatesItsKeyReads) {
+    constexpr D3DCOLOR kRed = 0xFFFF0000;
+    constexpr D3DCOLOR kGreen = 0xFF00FF00;
+    constexpr D3DCOLOR kBlue = 0xFF0000FF;
+    struct PlainVertex {
+        float X, Y, Z, Rhw;
+        float U, V;
+    };
+    const std::array<ScreenVertex, 4> quad = Quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, kRed);
+    std::array<PlainVertex, 4> plain{};
+    for (std::size_t v = 0; v < 4; ++v) {
+        plain[v] = {quad[v].X, quad[v].Y, quad[v].Z, quad[v].Rhw, quad[v].U, quad[v].V};
+    }
+    const Ref<IDirect3DTexture9> blue = Texture(1, 1, [&](UINT, UINT) { return kBlue; });
+    bool plainVertices = false;
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        D3DCOLOR After;
+    };
+    const Case cases[] = {
+        {"stage state",
+         [&] {
+             ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR), D3D_OK);
+         },
+         kGreen},
+        {"render state",
+         [&] {
+             ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+             ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS), D3D_OK);
+             ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x80), D3D_OK);
+         },
+         kBackground},
+        {"texture",
+         [&] {
+             ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+             ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TEXTURE), D3D_OK);
+             ASSERT_EQ(m_device->SetTexture(0, blue.Get()), D3D_OK);
+         },
+         0xFF000000},
+        {"vertex code", [&] { plainVertices = true; }, 0xFFFFFFFF},
+    };
+    ASSERT_EQ(m_device->EndScene(), D3D_OK); // each frame below begins its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        plainVertices = false;
+        ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, kGreen), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE), D3D_OK);
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) {
+                c.Change();
+            }
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+            if (plainVertices) {
+                ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1), D3D_OK);
+                ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, plain.data(),
+                                                    sizeof(PlainVertex)),
+                          D3D_OK);
+            } else {
+                ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+                ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(),
+                                                    sizeof(ScreenVertex)),
+                          D3D_OK);
+            }
+            const RgbaImage image = Picture();
+            EXPECT_EQ(PixelOf(image, kSize / 2, kSize / 2), frame == 0 ? kRed : c.After)
                 << "frame " << frame;
         }
     }
