@@ -12,6 +12,7 @@
 // GL clears, the draw framebuffer and the uploads before a draw).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -332,7 +333,14 @@ public:
     //   A stored state of the kinds (kInput* bits) took a new value; whether one of the kinds
     //   changed after serial; the serial of the last change of any kind.
     void NoteStatesChanged(std::uint32_t kinds);
-    bool StatesChangedSince(std::uint32_t kinds, std::uint64_t serial) const;
+    bool StatesChangedSince(std::uint32_t kinds, std::uint64_t serial) const {
+        for (std::uint32_t left = kinds & kAllInputs; left != 0; left &= left - 1) {
+            if (m_inputSerials[std::countr_zero(left)] > serial) {
+                return true;
+            }
+        }
+        return false;
+    }
     std::uint64_t StateSerial() const { return m_stateSerial; }
 
     // BufferArena

@@ -209,15 +209,6 @@ void Device::NoteStatesChanged(std::uint32_t kinds) {
     }
 }
 
-bool Device::StatesChangedSince(std::uint32_t kinds, std::uint64_t serial) const {
-    for (unsigned kind = 0; kind < kInputKinds; ++kind) {
-        if ((kinds & (1u << kind)) != 0 && m_inputSerials[kind] > serial) {
-            return true;
-        }
-    }
-    return false;
-}
-
 bool Device::SamplerSlot(DWORD sampler, UINT& slot) const {
     if (sampler < 16) {
         slot = sampler;
