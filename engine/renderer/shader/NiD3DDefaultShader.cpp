@@ -86,7 +86,7 @@ std::uint32_t NiD3DDefaultShader::UpdatePipeline(NiGeometry* pkGeometry, NiSkinI
                                                  const NiDynamicEffectState* pkEffects,
                                                  const NiTransform& kWorld,
                                                  const NiBound& kWorldBound) {
-    PassInputs kInputs;
+    PassInputs& kInputs = m_kGathered;
     const bool bKeepable = GatherPassInputs(pkGeometry, pkBuffData, pkState, pkEffects, kInputs);
     if (bKeepable && TakeKeptPasses(kInputs)) {
         return 0;
@@ -129,6 +129,8 @@ bool NiD3DDefaultShader::GatherPassInputs(NiGeometry* pkGeometry,
     }
     kInputs.m_uiSets = NiD3DDefaultPassBuilder::TextureSetsOf(pkGeometry, pkBuffData);
     kInputs.m_pkTexturing = pkState->GetTexturing();
+    kInputs.m_uiApplyMode = 0;
+    kInputs.m_uiMapCount = 0;
     if (const NiTexturingProperty* pkTexturing = kInputs.m_pkTexturing) {
         kInputs.m_uiApplyMode = pkTexturing->GetApplyMode();
         const NiPtrArray<NiTexturingProperty::Map*>& kMaps = pkTexturing->GetMaps();
@@ -139,6 +141,7 @@ bool NiD3DDefaultShader::GatherPassInputs(NiGeometry* pkGeometry,
         for (std::uint32_t ui = 0; ui < kInputs.m_uiMapCount; ui++) {
             NiTexturingProperty::Map* pkMap = kMaps.GetAt(ui);
             KeptMap& kKept = kInputs.m_akMaps[ui];
+            kKept = KeptMap{};
             kKept.m_pkMap = pkMap;
             if (!pkMap) {
                 continue;
@@ -170,6 +173,7 @@ bool NiD3DDefaultShader::GatherPassInputs(NiGeometry* pkGeometry,
     kInputs.m_uiAlphaFlags = kInputs.m_pkAlpha ? kInputs.m_pkAlpha->GetFlags() : 0;
     const NiFogProperty* pkFog = pkState->GetFog();
     kInputs.m_bFog = pkFog && pkFog->GetFog();
+    kInputs.m_uiFogColor = 0;
     if (kInputs.m_bFog && m_pkD3DRenderState) {
         kInputs.m_uiFogColor = m_pkD3DRenderState->GetRenderState(D3DRS_FOGCOLOR);
     }
@@ -177,6 +181,23 @@ bool NiD3DDefaultShader::GatherPassInputs(NiGeometry* pkGeometry,
     kInputs.m_uiMaxTextures = NiD3DTextureStage::GetMaxSimultaneousTextures();
     kInputs.m_bBlendTextureAlpha = m_bBlendTextureAlpha;
     kInputs.m_uiBumpOp = m_uiBumpOp;
+    return true;
+}
+
+bool NiD3DDefaultShader::PassInputs::Same(const PassInputs& kOther) const {
+    if (m_pkTexturing != kOther.m_pkTexturing || m_uiApplyMode != kOther.m_uiApplyMode ||
+        m_uiMapCount != kOther.m_uiMapCount || m_pkAlpha != kOther.m_pkAlpha ||
+        m_uiAlphaFlags != kOther.m_uiAlphaFlags || m_bFog != kOther.m_bFog ||
+        m_uiFogColor != kOther.m_uiFogColor || m_uiSets != kOther.m_uiSets ||
+        m_uiMaxStages != kOther.m_uiMaxStages || m_uiMaxTextures != kOther.m_uiMaxTextures ||
+        m_bBlendTextureAlpha != kOther.m_bBlendTextureAlpha || m_uiBumpOp != kOther.m_uiBumpOp) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < m_uiMapCount; ui++) {
+        if (!(m_akMaps[ui] == kOther.m_akMaps[ui])) {
+            return false;
+        }
+    }
     return true;
 }
 
@@ -189,7 +210,7 @@ void NiD3DDefaultShader::ForgetKeptPasses() {
 
 bool NiD3DDefaultShader::TakeKeptPasses(const PassInputs& kInputs) {
     if (m_uiKeptPassCount == 0 || m_uiPassCount < m_uiKeptPassCount ||
-        !(kInputs == m_kKeptInputs)) {
+        !kInputs.Same(m_kKeptInputs)) {
         return false;
     }
     for (std::uint32_t ui = 0; ui < m_uiKeptPassCount; ui++) {

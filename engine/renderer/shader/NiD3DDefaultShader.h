@@ -176,22 +176,23 @@ protected:
     // What passes built without texture effects were made from.
     static constexpr std::uint32_t KEPT_MAPS = 16;
     static constexpr std::uint32_t KEPT_PASSES = 8;
+    // One map slot.
     struct KeptMap {
-        const NiTexturingProperty::Map* m_pkMap = nullptr;
-        const NiTexture* m_pkTexture = nullptr;
-        std::uint32_t m_uiIndex = 0;
-        std::uint32_t m_uiFilter = 0;
-        std::uint32_t m_uiClamp = 0;
-        const NiTextureTransform* m_pkTransform = nullptr;
-        float m_afMatrix[9] = {};
-        float m_afBump[6] = {};
+        const NiTexturingProperty::Map* m_pkMap;
+        const NiTexture* m_pkTexture;
+        std::uint32_t m_uiIndex;
+        std::uint32_t m_uiFilter;
+        std::uint32_t m_uiClamp;
+        const NiTextureTransform* m_pkTransform;
+        float m_afMatrix[9];
+        float m_afBump[6];
         bool operator==(const KeptMap&) const = default;
     };
     struct PassInputs {
         const NiTexturingProperty* m_pkTexturing = nullptr;
         std::uint32_t m_uiApplyMode = 0;
         std::uint32_t m_uiMapCount = 0;
-        KeptMap m_akMaps[KEPT_MAPS];
+        KeptMap m_akMaps[KEPT_MAPS] = {};
         const NiAlphaProperty* m_pkAlpha = nullptr;
         std::uint32_t m_uiAlphaFlags = 0;
         bool m_bFog = false;
@@ -201,7 +202,10 @@ protected:
         std::uint32_t m_uiMaxTextures = 0;
         bool m_bBlendTextureAlpha = false;
         std::uint32_t m_uiBumpOp = 0;
-        bool operator==(const PassInputs&) const = default;
+
+        // Same
+        //   Whether the two hold the same inputs, the map slots up to the count alone.
+        bool Same(const PassInputs& kOther) const;
     };
 
     // GatherPassInputs
@@ -220,7 +224,10 @@ protected:
     //   Lets the kept passes go.
     void ForgetKeptPasses();
 
-    // The passes kept and their inputs; none while m_uiKeptPassCount is 0.
+    // The inputs of the geometry in hand (kept between draws: GatherPassInputs writes the map
+    // slots up to the count alone), the passes kept and their inputs; none while
+    // m_uiKeptPassCount is 0.
+    PassInputs m_kGathered;
     PassInputs m_kKeptInputs;
     NiD3DPassPtr m_aspKeptPasses[KEPT_PASSES];
     std::uint32_t m_uiKeptPassCount = 0;
