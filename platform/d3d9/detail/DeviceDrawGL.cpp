@@ -468,7 +468,8 @@ void Device::UploadUniforms(GLPipeline& pipeline) {
     // Only the values whose states changed since the program's last draw are worked out
     // again; of those, GL gets the ones that differ from what it holds.
     FixedFunctionDraw draw{};
-    bool drawKnown = false;
+    draw.YFlip = -1.0f;
+    bool lightsKnown = false; // the draw's light list, for the values of lights
     float element[kFixedFunctionValueFloats];
     std::vector<float>& uploaded = pipeline.FixedUploaded;
     const bool first = uploaded.empty();
@@ -482,14 +483,14 @@ void Device::UploadUniforms(GLPipeline& pipeline) {
             continue;
         }
         const std::size_t values = std::size_t{floats} * count;
-        if (!first &&
-            !StatesChangedSince(FixedFunctionValueInputs(uniform.Description.Value), seen)) {
+        const std::uint32_t inputs = FixedFunctionValueInputs(uniform.Description.Value);
+        if (!first && !StatesChangedSince(inputs, seen)) {
             at += values;
             continue;
         }
-        if (!drawKnown) {
+        if (!lightsKnown && (inputs & kInputLights) != 0) {
             draw = PrepareFixedFunctionDraw(m_states, -1.0f);
-            drawKnown = true;
+            lightsKnown = true;
         }
         float* out = m_uniformScratch.get();
         for (unsigned e = 0; e < count; ++e) {

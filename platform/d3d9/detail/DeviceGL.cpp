@@ -288,9 +288,16 @@ void Device::NoteTargetsDrawn(bool depthWritten) {
 GLTargetsBound Device::TargetsBound() const {
     GLTargetsBound targets;
     if (Surface* depth = DepthSurface(); depth != nullptr && depth->HasGL()) {
+        // The bits of the format last asked about are kept: each draw asks.
+        const D3DFORMAT format = depth->Desc().Format;
+        if (format != m_depthBitsFormat) {
+            m_depthBitsFormat = format;
+            m_depthBits = FormatDepthBits(format);
+            m_stencilBits = FormatStencilBits(format);
+        }
         targets.Depth = true;
-        targets.Stencil = FormatStencilBits(depth->Desc().Format) != 0;
-        targets.DepthBits = FormatDepthBits(depth->Desc().Format);
+        targets.Stencil = m_stencilBits != 0;
+        targets.DepthBits = m_depthBits;
     }
     return targets;
 }

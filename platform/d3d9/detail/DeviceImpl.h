@@ -671,10 +671,13 @@ private:
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
     GLBufferArena m_bufferArena;
-    std::uint64_t m_stateSerial = 0;                // counts the changes of stored states
-    std::uint64_t m_inputSerials[kInputKinds] = {}; // each kind's last change
-    std::uint64_t m_appliedRenderSerial = 0;        // render states as m_appliedRenderStates
-    GLPipeline* m_lastPipeline = nullptr;           // the last draw's, of m_pipelines
+    std::uint64_t m_stateSerial = 0;                      // counts the changes of stored states
+    std::uint64_t m_inputSerials[kInputKinds] = {};       // each kind's last change
+    std::uint64_t m_appliedRenderSerial = 0;              // render states as m_appliedRenderStates
+    mutable D3DFORMAT m_depthBitsFormat = D3DFMT_UNKNOWN; // TargetsBound's last depth format
+    mutable UINT m_depthBits = 0;                         // and its depth
+    mutable UINT m_stencilBits = 0;                       // and stencil bits
+    GLPipeline* m_lastPipeline = nullptr;                 // the last draw's, of m_pipelines
     D3DPRIMITIVETYPE m_lastPipelineType = D3DPT_TRIANGLELIST;
     std::uint64_t m_lastPipelineSerial = 0; // StateSerial when m_lastPipeline was found
     GLuint m_streamBuffer = 0;              // caller's memory and system-memory buffers for draws
