@@ -281,6 +281,7 @@ void Device::ForgetGLBindings() {
     }
     m_elementBufferKnown = false;
     m_usedProgram = 0;
+    m_viewState.Known = false;
 }
 
 void Device::BindElementBuffer(GLuint buffer) {

@@ -257,19 +257,29 @@ bool Device::BindDrawFramebufferCurrent() {
     }
 
     // Images are stored top row first, so the viewport and scissor rectangle keep Direct3D's
-    // numbers; a draw's vertex program flips clip-space y to match.
+    // numbers; a draw's vertex program flips clip-space y to match. GL is given them again
+    // only when they differ from what it was given last, or code outside the draws (clears,
+    // copies, presents) changed its state since.
     const D3DVIEWPORT9& viewport = m_states.Viewport;
+    const bool scissorOn = m_states.RenderStates[D3DRS_SCISSORTESTENABLE] != FALSE;
+    const RECT scissor = scissorOn ? m_states.Scissor : RECT{};
+    GLViewState& held = m_viewState;
+    if (held.Known && held.Changes == GLStateChanges() && held.ScissorOn == scissorOn &&
+        std::memcmp(&held.Viewport, &viewport, sizeof(viewport)) == 0 &&
+        std::memcmp(&held.Scissor, &scissor, sizeof(scissor)) == 0) {
+        return m_framebufferComplete;
+    }
     glViewport(static_cast<GLint>(viewport.X), static_cast<GLint>(viewport.Y),
                static_cast<GLsizei>(viewport.Width), static_cast<GLsizei>(viewport.Height));
     glDepthRange(static_cast<double>(viewport.MinZ), static_cast<double>(viewport.MaxZ));
-    if (m_states.RenderStates[D3DRS_SCISSORTESTENABLE] != FALSE) {
-        const RECT& scissor = m_states.Scissor;
+    if (scissorOn) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(scissor.left, scissor.top, std::max(scissor.right - scissor.left, LONG{0}),
                   std::max(scissor.bottom - scissor.top, LONG{0}));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+    held = GLViewState{viewport, scissor, scissorOn, GLStateChanges(), true};
     return m_framebufferComplete;
 }
 

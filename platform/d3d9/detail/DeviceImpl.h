@@ -325,8 +325,9 @@ public:
     GLContext& GL() { return *m_gl; }
 
     // ForgetGLBindings
-    //   Forgets the attribute pointers, element buffer and program GL was last given, so the
-    //   next draw sets them all (after a buffer or program was deleted or made).
+    //   Forgets the attribute pointers, element buffer, program, viewport and scissor GL was
+    //   last given, so the next draw sets them all (after a buffer or program was deleted or
+    //   made).
     void ForgetGLBindings();
 
     // NoteStatesChanged, StatesChangedSince, StateSerial
@@ -702,6 +703,16 @@ private:
     AttributePointer m_attributePointers[kVertexAttributes];
     GLuint m_elementBuffer = 0;
     bool m_elementBufferKnown = false;
+    // The viewport (with its depth range) and scissor GL was given last, and GLStateChanges
+    // then; forgotten with ForgetGLBindings.
+    struct GLViewState {
+        D3DVIEWPORT9 Viewport{};
+        RECT Scissor{};
+        bool ScissorOn = false;
+        std::uint64_t Changes = 0;
+        bool Known = false;
+    };
+    GLViewState m_viewState;
     GLuint m_usedProgram = 0;
     std::uint8_t m_clipDistances = 0;          // the GL_CLIP_DISTANCEi enabled
     std::unique_ptr<float[]> m_uniformScratch; // the largest fixed-function uniform array

@@ -1477,6 +1477,23 @@ TEST_F(DrawPixels, DrawsAfterAClearKeepTheirWriteMasks) {
     EXPECT_EQ(PixelOf(image, 40, 8), 0xFF102030u);
 }
 
+// A clear between two draws of the same scissor rectangle sets GL's scissor test for its own
+// rectangles and leaves it off: the second draw is clipped to the rectangle again.
+TEST_F(DrawPixels, DrawsAfterAClearKeepTheirScissorRectangle) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    const RECT left{0, 0, kSize / 2, kSize};
+    ASSERT_EQ(m_device->SetScissorRect(&left), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE), D3D_OK);
+    DrawQuad(Quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, 0xFFFF0000));
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE), D3D_OK);
+    DrawQuad(Quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, 0xFF00FF00));
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 8, 8), 0xFF00FF00u);
+    EXPECT_EQ(PixelOf(image, 3 * kSize / 4, 8), kBackground) << "clipped to the rectangle";
+}
+
 // A vertex code with every element there is (five betas, the last the blend indices, normal,
 // point size, both colours, eight texture sets) lays out where Direct3D puts them: the diffuse
 // colour comes out of its place.
