@@ -89,16 +89,22 @@ std::uint32_t NiD3DDefaultPassBuilder::Build(NiGeometry* pkGeometry,
     return 0;
 }
 
-void NiD3DDefaultPassBuilder::CountTextureSets(NiGeometry* pkGeometry,
-                                               const NiDX9GeometryBufferData* pkBuffData) {
+std::uint32_t NiD3DDefaultPassBuilder::TextureSetsOf(NiGeometry* pkGeometry,
+                                                     const NiDX9GeometryBufferData* pkBuffData) {
     // A STATIC geometry's arrays may be gone; its packed data knows.
     NiGeometryData* pkData = pkGeometry ? pkGeometry->GetModelData() : nullptr;
+    std::uint32_t uiSets = 0;
     if (!pkData || pkData->GetConsistency() == NiGeometryData::STATIC) {
-        m_uiSets = (pkBuffData->GetFlags() >> 24) & 63;
+        uiSets = (pkBuffData->GetFlags() >> 24) & 63;
     } else {
-        m_uiSets = pkData->GetTextureSets();
+        uiSets = pkData->GetTextureSets();
     }
-    m_uiSets = std::min(m_uiSets, MAX_TEXTURE_SETS);
+    return std::min(uiSets, MAX_TEXTURE_SETS);
+}
+
+void NiD3DDefaultPassBuilder::CountTextureSets(NiGeometry* pkGeometry,
+                                               const NiDX9GeometryBufferData* pkBuffData) {
+    m_uiSets = TextureSetsOf(pkGeometry, pkBuffData);
     m_kShader.m_uiLastTexCoordSet = m_uiSets > 0 ? m_uiSets - 1 : 0;
 }
 

@@ -28,6 +28,11 @@ public:
     NiD3DDefaultPassBuilder(const NiD3DDefaultPassBuilder&) = delete;
     NiD3DDefaultPassBuilder& operator=(const NiD3DDefaultPassBuilder&) = delete;
 
+    // TextureSetsOf
+    //   The coordinate sets a map may use (step 2): a STATIC geometry's from its packed data.
+    static std::uint32_t TextureSetsOf(NiGeometry* pkGeometry,
+                                       const NiDX9GeometryBufferData* pkBuffData);
+
     // Build
     //   Fills the shader's passes, steps 1 to 11; 0, or 0xFFFFFFFF when nothing can be built
     //   (no buffer data, no property state, or no geometry and incomplete buffer data).

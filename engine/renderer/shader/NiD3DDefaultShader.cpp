@@ -3,9 +3,12 @@
 #include <algorithm>
 #include <bit>
 
+#include "engine/core/geometry/NiGeometry.h"
 #include "engine/core/scene/NiDynamicEffectState.h"
 #include "engine/core/scene/NiPropertyState.h"
 #include "engine/core/scene/NiTextureEffect.h"
+#include "engine/core/texture/NiAlphaProperty.h"
+#include "engine/core/texture/NiFogProperty.h"
 #include "engine/core/texture/NiTextureTransform.h"
 #include "engine/renderer/dx9/NiD3DRenderStateCache.h"
 #include "engine/renderer/dx9/NiDX9LightManager.h"
@@ -83,8 +86,145 @@ std::uint32_t NiD3DDefaultShader::UpdatePipeline(NiGeometry* pkGeometry, NiSkinI
                                                  const NiDynamicEffectState* pkEffects,
                                                  const NiTransform& kWorld,
                                                  const NiBound& kWorldBound) {
+    PassInputs& kInputs = m_kGathered;
+    const bool bKeepable = GatherPassInputs(pkGeometry, pkBuffData, pkState, pkEffects, kInputs);
+    if (bKeepable && TakeKeptPasses(kInputs)) {
+        return 0;
+    }
+    ForgetKeptPasses();
     ResetPasses();
-    return BuildPasses(pkGeometry, pkSkin, pkBuffData, pkState, pkEffects, kWorld, kWorldBound);
+    const std::uint32_t uiResult =
+        BuildPasses(pkGeometry, pkSkin, pkBuffData, pkState, pkEffects, kWorld, kWorldBound);
+    if (uiResult == 0 && bKeepable && m_uiPassCount > 0 && m_uiPassCount <= KEPT_PASSES) {
+        m_kKeptInputs = kInputs;
+        for (std::uint32_t ui = 0; ui < m_uiPassCount; ui++) {
+            m_aspKeptPasses[ui] = m_kPasses.GetAt(ui);
+        }
+        m_uiKeptPassCount = m_uiPassCount;
+    }
+    return uiResult;
+}
+
+bool NiD3DDefaultShader::GatherPassInputs(NiGeometry* pkGeometry,
+                                          NiDX9GeometryBufferData* pkBuffData,
+                                          const NiPropertyState* pkState,
+                                          const NiDynamicEffectState* pkEffects,
+                                          PassInputs& kInputs) {
+    // As Build begins: no buffer data, or no geometry and incomplete data, builds nothing.
+    if (!pkBuffData || !pkGeometry) {
+        return false;
+    }
+    if (!pkState) {
+        pkState = pkGeometry->GetPropertyState();
+        if (!pkState) {
+            return false;
+        }
+    }
+    // Passes of texture effects follow the effects' projections from frame to frame.
+    ClassifyTextureEffects(pkEffects);
+    for (const NiPtrArray<NiTextureEffect*>& kList : m_akEffects) {
+        if (kList.GetSize() != 0) {
+            return false;
+        }
+    }
+    kInputs.m_uiSets = NiD3DDefaultPassBuilder::TextureSetsOf(pkGeometry, pkBuffData);
+    kInputs.m_pkTexturing = pkState->GetTexturing();
+    kInputs.m_uiApplyMode = 0;
+    kInputs.m_uiMapCount = 0;
+    if (const NiTexturingProperty* pkTexturing = kInputs.m_pkTexturing) {
+        kInputs.m_uiApplyMode = pkTexturing->GetApplyMode();
+        const NiPtrArray<NiTexturingProperty::Map*>& kMaps = pkTexturing->GetMaps();
+        kInputs.m_uiMapCount = kMaps.GetSize();
+        if (kInputs.m_uiMapCount > KEPT_MAPS) {
+            return false;
+        }
+        for (std::uint32_t ui = 0; ui < kInputs.m_uiMapCount; ui++) {
+            NiTexturingProperty::Map* pkMap = kMaps.GetAt(ui);
+            KeptMap& kKept = kInputs.m_akMaps[ui];
+            kKept = KeptMap{};
+            kKept.m_pkMap = pkMap;
+            if (!pkMap) {
+                continue;
+            }
+            kKept.m_pkTexture = pkMap->GetTexture();
+            kKept.m_uiIndex = pkMap->GetTextureIndex();
+            kKept.m_uiFilter = pkMap->GetFilterMode();
+            kKept.m_uiClamp = pkMap->GetClampMode();
+            if (NiTextureTransform* pkTransform = pkMap->GetTextureTransform()) {
+                kKept.m_pkTransform = pkTransform;
+                const NiMatrix3& kMatrix = pkTransform->GetMatrix();
+                for (std::uint32_t uiEntry = 0; uiEntry < 9; uiEntry++) {
+                    kKept.m_afMatrix[uiEntry] = kMatrix.GetEntry(uiEntry / 3, uiEntry % 3);
+                }
+            }
+            if (ui == NiTexturingProperty::BUMP_INDEX) {
+                if (const auto* pkBump = dynamic_cast<const NiTexturingProperty::BumpMap*>(pkMap)) {
+                    kKept.m_afBump[0] = pkBump->GetBumpMat00();
+                    kKept.m_afBump[1] = pkBump->GetBumpMat01();
+                    kKept.m_afBump[2] = pkBump->GetBumpMat10();
+                    kKept.m_afBump[3] = pkBump->GetBumpMat11();
+                    kKept.m_afBump[4] = pkBump->GetLumaScale();
+                    kKept.m_afBump[5] = pkBump->GetLumaOffset();
+                }
+            }
+        }
+    }
+    kInputs.m_pkAlpha = pkState->GetAlpha();
+    kInputs.m_uiAlphaFlags = kInputs.m_pkAlpha ? kInputs.m_pkAlpha->GetFlags() : 0;
+    const NiFogProperty* pkFog = pkState->GetFog();
+    kInputs.m_bFog = pkFog && pkFog->GetFog();
+    kInputs.m_uiFogColor = 0;
+    if (kInputs.m_bFog && m_pkD3DRenderState) {
+        kInputs.m_uiFogColor = m_pkD3DRenderState->GetRenderState(D3DRS_FOGCOLOR);
+    }
+    kInputs.m_uiMaxStages = NiD3DTextureStage::GetMaxTextureBlendStages();
+    kInputs.m_uiMaxTextures = NiD3DTextureStage::GetMaxSimultaneousTextures();
+    kInputs.m_bBlendTextureAlpha = m_bBlendTextureAlpha;
+    kInputs.m_uiBumpOp = m_uiBumpOp;
+    return true;
+}
+
+bool NiD3DDefaultShader::PassInputs::Same(const PassInputs& kOther) const {
+    if (m_pkTexturing != kOther.m_pkTexturing || m_uiApplyMode != kOther.m_uiApplyMode ||
+        m_uiMapCount != kOther.m_uiMapCount || m_pkAlpha != kOther.m_pkAlpha ||
+        m_uiAlphaFlags != kOther.m_uiAlphaFlags || m_bFog != kOther.m_bFog ||
+        m_uiFogColor != kOther.m_uiFogColor || m_uiSets != kOther.m_uiSets ||
+        m_uiMaxStages != kOther.m_uiMaxStages || m_uiMaxTextures != kOther.m_uiMaxTextures ||
+        m_bBlendTextureAlpha != kOther.m_bBlendTextureAlpha || m_uiBumpOp != kOther.m_uiBumpOp) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < m_uiMapCount; ui++) {
+        if (!(m_akMaps[ui] == kOther.m_akMaps[ui])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+void NiD3DDefaultShader::ForgetKeptPasses() {
+    for (std::uint32_t ui = 0; ui < m_uiKeptPassCount; ui++) {
+        m_aspKeptPasses[ui] = nullptr;
+    }
+    m_uiKeptPassCount = 0;
+}
+
+bool NiD3DDefaultShader::TakeKeptPasses(const PassInputs& kInputs) {
+    if (m_uiKeptPassCount == 0 || m_uiPassCount < m_uiKeptPassCount ||
+        !kInputs.Same(m_kKeptInputs)) {
+        return false;
+    }
+    for (std::uint32_t ui = 0; ui < m_uiKeptPassCount; ui++) {
+        if (m_kPasses.GetAt(ui) != m_aspKeptPasses[ui]) {
+            return false;
+        }
+    }
+    for (std::uint32_t ui = m_uiKeptPassCount; ui < m_uiPassCount; ui++) {
+        m_kPasses.SetAt(ui, nullptr);
+    }
+    m_uiPassCount = m_uiKeptPassCount;
+    m_spCurrentPass = nullptr;
+    m_uiCurrentPass = 0;
+    return true;
 }
 
 std::uint32_t NiD3DDefaultShader::PostProcessPipeline(

@@ -65,7 +65,11 @@ public:
                                      const NiBound& kWorldBound) override;
 
     // UpdatePipeline
-    //   The passes of the last geometry let go, then BuildPasses; its result.
+    //   The passes of the last geometry let go, then BuildPasses; its result. Passes built
+    //   without texture effects are kept while everything they were built from holds (the
+    //   maps and their settings, the alpha and fog properties, the coordinate sets, the
+    //   device's limits): the next geometry of the same inputs takes them as they are, less
+    //   any pass added after them.
     std::uint32_t UpdatePipeline(NiGeometry* pkGeometry, NiSkinInstance* pkSkin,
                                  NiDX9GeometryBufferData* pkBuffData,
                                  const NiPropertyState* pkState,
@@ -168,6 +172,65 @@ protected:
     // ClassifyTextureEffects
     //   Sorts the state's usable texture effects into the lists, once per effect state.
     void ClassifyTextureEffects(const NiDynamicEffectState* pkEffects);
+
+    // What passes built without texture effects were made from.
+    static constexpr std::uint32_t KEPT_MAPS = 16;
+    static constexpr std::uint32_t KEPT_PASSES = 8;
+    // One map slot.
+    struct KeptMap {
+        const NiTexturingProperty::Map* m_pkMap;
+        const NiTexture* m_pkTexture;
+        std::uint32_t m_uiIndex;
+        std::uint32_t m_uiFilter;
+        std::uint32_t m_uiClamp;
+        const NiTextureTransform* m_pkTransform;
+        float m_afMatrix[9];
+        float m_afBump[6];
+        bool operator==(const KeptMap&) const = default;
+    };
+    struct PassInputs {
+        const NiTexturingProperty* m_pkTexturing = nullptr;
+        std::uint32_t m_uiApplyMode = 0;
+        std::uint32_t m_uiMapCount = 0;
+        KeptMap m_akMaps[KEPT_MAPS] = {};
+        const NiAlphaProperty* m_pkAlpha = nullptr;
+        std::uint32_t m_uiAlphaFlags = 0;
+        bool m_bFog = false;
+        std::uint32_t m_uiFogColor = 0;
+        std::uint32_t m_uiSets = 0;
+        std::uint32_t m_uiMaxStages = 0;
+        std::uint32_t m_uiMaxTextures = 0;
+        bool m_bBlendTextureAlpha = false;
+        std::uint32_t m_uiBumpOp = 0;
+
+        // Same
+        //   Whether the two hold the same inputs, the map slots up to the count alone.
+        bool Same(const PassInputs& kOther) const;
+    };
+
+    // GatherPassInputs
+    //   What passes for the geometry would be built from; false when they would not be kept
+    //   (texture effects in force, more maps than kept, or nothing to build from).
+    bool GatherPassInputs(NiGeometry* pkGeometry, NiDX9GeometryBufferData* pkBuffData,
+                          const NiPropertyState* pkState, const NiDynamicEffectState* pkEffects,
+                          PassInputs& kInputs);
+
+    // TakeKeptPasses
+    //   The passes kept for these inputs back in place, passes added after them let go; false
+    //   when none are kept for them.
+    bool TakeKeptPasses(const PassInputs& kInputs);
+
+    // ForgetKeptPasses
+    //   Lets the kept passes go.
+    void ForgetKeptPasses();
+
+    // The inputs of the geometry in hand (kept between draws: GatherPassInputs writes the map
+    // slots up to the count alone), the passes kept and their inputs; none while
+    // m_uiKeptPassCount is 0.
+    PassInputs m_kGathered;
+    PassInputs m_kKeptInputs;
+    NiD3DPassPtr m_aspKeptPasses[KEPT_PASSES];
+    std::uint32_t m_uiKeptPassCount = 0;
 
     // The effect lists (no references held).
     NiPtrArray<NiTextureEffect*> m_akEffects[EFFECT_LIST_COUNT];

@@ -9,8 +9,8 @@
 
 namespace d3d9 {
 
-BufferStorage::BufferStorage(UINT size, DWORD usage, D3DPOOL pool, D3DFORMAT format)
-    : m_size(size), m_usage(usage), m_pool(pool), m_format(format) {}
+BufferStorage::BufferStorage(Device* device, UINT size, DWORD usage, D3DPOOL pool, D3DFORMAT format)
+    : m_size(size), m_usage(usage), m_pool(pool), m_format(format), m_owner(device) {}
 
 BufferStorage::~BufferStorage() = default;
 
@@ -79,8 +79,36 @@ void BufferStorage::IndexRange(UINT start, UINT count, UINT indexSize, DWORD& sm
     }
 }
 
-void BufferStorage::PrepareGL(GLenum target, UINT generation) {
+void BufferStorage::PrepareGL(GLenum target, UINT generation, UINT alignment) {
     if (m_pool == D3DPOOL_SYSTEMMEM || m_bytes == nullptr || m_size == 0) {
+        return;
+    }
+    if (m_glBuffer == 0 && (m_usage & D3DUSAGE_DYNAMIC) == 0 &&
+        m_size <= GLBufferArena::kLargestSlice) {
+        m_slice = m_owner->BufferArena().Take(m_size, alignment);
+        if (m_slice.Buffer != 0) {
+            m_glBuffer = m_slice.Buffer;
+            UploadSlice(target, 0, m_size);
+            m_glGeneration = generation;
+            m_orphan = false;
+            m_dirtyBegin = 0;
+            m_dirtyEnd = 0;
+            return;
+        }
+    }
+    if (m_slice.Buffer != 0) {
+        // GL keeps drawing from the shared buffer; the slice is written over in place.
+        if (m_orphan || (m_pool == D3DPOOL_MANAGED && m_glGeneration != generation)) {
+            UploadSlice(target, 0, m_size);
+        } else if (m_dirtyBegin != m_dirtyEnd) {
+            UploadSlice(target, m_dirtyBegin, m_dirtyEnd);
+        } else {
+            return;
+        }
+        m_glGeneration = generation;
+        m_orphan = false;
+        m_dirtyBegin = 0;
+        m_dirtyEnd = 0;
         return;
     }
     const auto size = static_cast<GLsizeiptr>(m_size);
@@ -111,8 +139,19 @@ void BufferStorage::PrepareGL(GLenum target, UINT generation) {
     m_dirtyEnd = 0;
 }
 
+void BufferStorage::UploadSlice(GLenum target, UINT begin, UINT end) const {
+    glBindBuffer(target, m_slice.Buffer);
+    glBufferSubData(target, static_cast<GLintptr>(m_slice.Offset + begin),
+                    static_cast<GLsizeiptr>(end - begin), m_bytes.get() + begin);
+    glBindBuffer(target, 0);
+}
+
 void BufferStorage::ReleaseGL(Device* device) {
-    if (m_glBuffer != 0 && device->MakeGLCurrent()) {
+    if (m_slice.Buffer != 0) {
+        // The shared buffer stays, and with it what GL is bound to.
+        device->BufferArena().Return(m_slice);
+        m_slice = GLBufferArena::Slice{};
+    } else if (m_glBuffer != 0 && device->MakeGLCurrent()) {
         glDeleteBuffers(1, &m_glBuffer);
         // GL let go of the buffer's bindings; a new buffer may take its name.
         device->ForgetGLBindings();
@@ -144,7 +183,8 @@ HRESULT ReserveFor(Device* device, D3DPOOL pool, UINT size, std::uint64_t& reser
 } // namespace
 
 VertexBuffer::VertexBuffer(Device* device, UINT length, DWORD usage, DWORD fvf, D3DPOOL pool)
-    : DeviceChild(device), BufferStorage(length, usage, pool, D3DFMT_VERTEXDATA), m_fvf(fvf) {
+    : DeviceChild(device), BufferStorage(device, length, usage, pool, D3DFMT_VERTEXDATA),
+      m_fvf(fvf) {
     if (pool == D3DPOOL_DEFAULT) {
         m_device->CountDefaultPool(+1);
     }
@@ -226,7 +266,7 @@ HRESULT VertexBuffer::GetDesc(D3DVERTEXBUFFER_DESC* pDesc) {
 }
 
 IndexBuffer::IndexBuffer(Device* device, UINT length, DWORD usage, D3DFORMAT format, D3DPOOL pool)
-    : DeviceChild(device), BufferStorage(length, usage, pool, format) {
+    : DeviceChild(device), BufferStorage(device, length, usage, pool, format) {
     if (pool == D3DPOOL_DEFAULT) {
         m_device->CountDefaultPool(+1);
     }

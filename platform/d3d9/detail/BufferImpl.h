@@ -3,7 +3,8 @@
 // The layer's vertex and index buffers: a block of bytes with nesting locks. Buffers outside
 // the system-memory pool reach a GL buffer at their first use after a change: the locked ranges
 // since the last upload go up (a DISCARD lock gives GL a fresh buffer, a NOOVERWRITE lock only
-// its range); managed buffers upload whole again after a reset or an eviction.
+// its range); managed buffers upload whole again after a reset or an eviction. Small buffers
+// that are not dynamic live in a slice of the device's shared GL buffers (GLBufferArena).
 
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/detail/DeviceChild.h"
+#include "platform/d3d9/detail/GLBufferArena.h"
 
 namespace d3d9 {
 
@@ -32,13 +34,16 @@ public:
     // PrepareGL
     //   Makes the GL buffer (bound to target) hold the bytes, uploading what changed; nothing
     //   for the system-memory pool. The device's context must be current; generation is the
-    //   device's GLGeneration.
-    void PrepareGL(GLenum target, UINT generation);
+    //   device's GLGeneration. A buffer that takes a slice at its first use places it at a
+    //   multiple of alignment (a vertex stride lets draws reach it through the base vertex).
+    void PrepareGL(GLenum target, UINT generation, UINT alignment = 16);
 
-    // GLBuffer, DirtyBegin, DirtyEnd
-    //   The GL buffer name (0 before the first use), and the byte range waiting for upload
-    //   (empty when begin == end).
+    // GLBuffer, GLOffset, DirtyBegin, DirtyEnd
+    //   The GL buffer name (0 before the first use) and the byte of it where the buffer's
+    //   bytes start (0 but for a slice), and the byte range waiting for upload (empty when
+    //   begin == end).
     GLuint GLBuffer() const { return m_glBuffer; }
+    std::uintptr_t GLOffset() const { return m_slice.Offset; }
     UINT DirtyBegin() const { return m_dirtyBegin; }
     UINT DirtyEnd() const { return m_dirtyEnd; }
 
@@ -51,8 +56,8 @@ public:
 
 protected:
     // BufferStorage, ~BufferStorage
-    //   A buffer of that description without its bytes until AllocateBytes.
-    BufferStorage(UINT size, DWORD usage, D3DPOOL pool, D3DFORMAT format);
+    //   A buffer of that description and device without its bytes until AllocateBytes.
+    BufferStorage(Device* device, UINT size, DWORD usage, D3DPOOL pool, D3DFORMAT format);
     ~BufferStorage();
 
     // AllocateBytes
@@ -65,8 +70,12 @@ protected:
     HRESULT UnlockBytes();
 
     // ReleaseGL
-    //   Deletes the GL buffer, with the device's context made current.
+    //   Deletes the GL buffer, with the device's context made current, or gives its slice back.
     void ReleaseGL(Device* device);
+
+    // UploadSlice
+    //   The bytes from begin to end into the slice, bound to target.
+    void UploadSlice(GLenum target, UINT begin, UINT end) const;
 
     UINT m_size;
     DWORD m_usage;
@@ -76,7 +85,9 @@ protected:
     DWORD m_priority = 0;
     std::uint64_t m_videoBytes = 0;
     std::unique_ptr<std::uint8_t[]> m_bytes;
+    Device* m_owner;
     GLuint m_glBuffer = 0;
+    GLBufferArena::Slice m_slice; // the part of a shared GL buffer held, if any
     UINT m_glGeneration = 0;
     UINT m_dirtyBegin = 0;
     UINT m_dirtyEnd = 0;

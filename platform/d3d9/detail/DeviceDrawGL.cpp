@@ -281,6 +281,7 @@ void Device::ForgetGLBindings() {
     }
     m_elementBufferKnown = false;
     m_usedProgram = 0;
+    m_viewState.Known = false;
 }
 
 void Device::BindElementBuffer(GLuint buffer) {
@@ -318,6 +319,20 @@ std::uintptr_t Device::StreamUpload(GLenum target, const void* bytes, std::size_
 }
 
 GLPipeline* Device::PipelineForDraw(D3DPRIMITIVETYPE type) {
+    // The key reads these states alone: while none changed, the last draw's pipeline serves.
+    constexpr std::uint32_t kKeyInputs =
+        kInputRenderStates | kInputStageStates | kInputLights | kInputTextures | kInputShaders;
+    if (m_lastPipeline != nullptr && type == m_lastPipelineType &&
+        !StatesChangedSince(kKeyInputs, m_lastPipelineSerial)) {
+        return m_lastPipeline;
+    }
+    m_lastPipeline = KeyedPipelineForDraw(type);
+    m_lastPipelineType = type;
+    m_lastPipelineSerial = m_stateSerial;
+    return m_lastPipeline;
+}
+
+GLPipeline* Device::KeyedPipelineForDraw(D3DPRIMITIVETYPE type) {
     auto* vertex = dynamic_cast<VertexShader*>(m_states.VertexShader);
     auto* pixel = dynamic_cast<PixelShader*>(m_states.PixelShader);
     GLPipelineKey key;
@@ -451,10 +466,16 @@ void Device::UploadUniforms(GLPipeline& pipeline) {
     if (m_uniformScratch == nullptr) {
         m_uniformScratch = std::make_unique<float[]>(kScratchFloats);
     }
-    const FixedFunctionDraw draw = PrepareFixedFunctionDraw(m_states, -1.0f);
+    // Only the values whose states changed since the program's last draw are worked out
+    // again; of those, GL gets the ones that differ from what it holds.
+    FixedFunctionDraw draw{};
+    draw.YFlip = -1.0f;
+    bool lightsKnown = false; // the draw's light list, for the values of lights
     float element[kFixedFunctionValueFloats];
     std::vector<float>& uploaded = pipeline.FixedUploaded;
     const bool first = uploaded.empty();
+    const std::uint64_t seen = pipeline.FixedSerial;
+    pipeline.FixedSerial = m_stateSerial;
     std::size_t at = 0; // where the uniform's values are in uploaded
     for (const GLPipelineUniform& uniform : pipeline.Fixed) {
         const unsigned floats = FloatsOf(uniform.Description.Type);
@@ -463,6 +484,15 @@ void Device::UploadUniforms(GLPipeline& pipeline) {
             continue;
         }
         const std::size_t values = std::size_t{floats} * count;
+        const std::uint32_t inputs = FixedFunctionValueInputs(uniform.Description.Value);
+        if (!first && !StatesChangedSince(inputs, seen)) {
+            at += values;
+            continue;
+        }
+        if (!lightsKnown && (inputs & kInputLights) != 0) {
+            draw = PrepareFixedFunctionDraw(m_states, -1.0f);
+            lightsKnown = true;
+        }
         float* out = m_uniformScratch.get();
         for (unsigned e = 0; e < count; ++e) {
             const unsigned written =
@@ -576,7 +606,7 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
         stream.Stride = static_cast<GLsizei>(slot.Stride);
         if (buffer->GLBuffer() != 0) {
             stream.Buffer = buffer->GLBuffer();
-            stream.Base = slot.Offset;
+            stream.Base = buffer->GLOffset() + slot.Offset;
         } else if (buffer->Bytes() != nullptr) {
             // A system-memory buffer goes up through the streaming buffer.
             stream.Base =
@@ -586,8 +616,17 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
         return stream.Buffer != 0 ? &stream : nullptr;
     };
 
+    // The attributes the program reads, each with its stream.
+    struct Fetch {
+        GLuint At;
+        GLAttributeFormat Format;
+        const GLStream* Stream;
+        UINT Offset;
+        BYTE Number;
+    };
+    Fetch fetches[kVertexAttributes];
+    unsigned fetchCount = 0;
     std::uint32_t enabled = 0;
-    GLuint divisors[kVertexAttributes] = {};
     for (std::size_t i = 0; i < count; ++i) {
         const D3DVERTEXELEMENT9& element = elements[i];
         if (element.Stream == 0xFF) {
@@ -608,8 +647,45 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
         if (stream == nullptr) {
             return false;
         }
-        const auto at = static_cast<GLuint>(location);
-        const std::uintptr_t offset = stream->Base + element.Offset;
+        enabled |= 1u << location;
+        fetches[fetchCount++] = {static_cast<GLuint>(location), format, stream, element.Offset,
+                                 static_cast<BYTE>(element.Stream)};
+    }
+
+    // Streams that all start at the same whole number of vertices into their GL buffers are
+    // reached through the base vertex instead: shapes packed side by side in one buffer then
+    // give GL the same pointers from draw to draw. Instance data steps apart from it.
+    m_streamBaseVertex = 0;
+    if (!request.UserMemory && !request.Instancing) {
+        bool whole = true;
+        bool found = false;
+        std::uintptr_t shift = 0;
+        for (unsigned f = 0; f < fetchCount && whole; ++f) {
+            const GLStream& stream = *fetches[f].Stream;
+            if (stream.Stride <= 0) {
+                continue;
+            }
+            const auto stride = static_cast<std::uintptr_t>(stream.Stride);
+            whole = stream.Base % stride == 0 && (!found || stream.Base / stride == shift);
+            shift = stream.Base / stride;
+            found = true;
+        }
+        if (whole && found && shift <= 0x7FFFFFFFu) {
+            m_streamBaseVertex = static_cast<GLint>(shift);
+        }
+    }
+
+    GLuint divisors[kVertexAttributes] = {};
+    for (unsigned f = 0; f < fetchCount; ++f) {
+        const Fetch& fetch = fetches[f];
+        const GLStream* stream = fetch.Stream;
+        const GLAttributeFormat& format = fetch.Format;
+        const GLuint at = fetch.At;
+        const std::uintptr_t moved = stream->Stride > 0
+                                         ? static_cast<std::uintptr_t>(m_streamBaseVertex) *
+                                               static_cast<std::uintptr_t>(stream->Stride)
+                                         : 0;
+        const std::uintptr_t offset = stream->Base - moved + fetch.Offset;
         AttributePointer& held = m_attributePointers[at];
         if (!held.Known || held.Buffer != stream->Buffer || held.Size != format.Size ||
             held.Type != format.Type || held.Normalized != format.Normalized ||
@@ -620,13 +696,12 @@ bool Device::BindVertexLayout(const DrawRequest& request, const GLPipeline& pipe
             held = AttributePointer{stream->Buffer, format.Size, format.Type, format.Normalized,
                                     stream->Stride, offset,      true};
         }
-        enabled |= 1u << location;
         if (stream->Stride == 0) {
-            divisors[location] = kConstantDivisor; // every vertex reads the same values
+            divisors[at] = kConstantDivisor; // every vertex reads the same values
         } else if (request.Instancing) {
             // Instance data steps by instance from the stream's own offset: GL's base vertex
             // moves the vertex streams alone.
-            divisors[location] = InstanceStep(m_states.Streams[element.Stream].Frequency);
+            divisors[at] = InstanceStep(m_states.Streams[fetch.Number].Frequency);
         }
     }
     for (GLuint at = 0; at < kVertexAttributes; ++at) {
@@ -691,9 +766,11 @@ void Device::DrawInGL(const DrawRequest& request) {
         glEnable(GL_FRAMEBUFFER_SRGB);
     }
     if (!request.Indexed) {
-        glDrawArrays(
-            mode, request.UserMemory ? m_userBaseVertex : static_cast<GLint>(request.StartVertex),
-            drawn);
+        glDrawArrays(mode,
+                     request.UserMemory
+                         ? m_userBaseVertex
+                         : static_cast<GLint>(request.StartVertex) + m_streamBaseVertex,
+                     drawn);
     } else if (request.UserMemory) {
         const bool wide = request.UserIndexFormat == D3DFMT_INDEX32;
         const std::size_t size = static_cast<std::size_t>(indices) * (wide ? 4 : 2);
@@ -708,13 +785,14 @@ void Device::DrawInGL(const DrawRequest& request) {
         std::uintptr_t at = std::uintptr_t{request.StartIndex} * size;
         if (buffer->GLBuffer() != 0) {
             BindElementBuffer(buffer->GLBuffer());
+            at += buffer->GLOffset();
         } else {
             at += StreamUpload(GL_ELEMENT_ARRAY_BUFFER, buffer->Bytes(), buffer->Size(), 16);
         }
         glDrawElementsInstancedBaseVertex(mode, drawn, wide ? GL_UNSIGNED_INT : GL_UNSIGNED_SHORT,
                                           reinterpret_cast<const void*>(at),
                                           static_cast<GLsizei>(request.Instances),
-                                          request.BaseVertexIndex);
+                                          request.BaseVertexIndex + m_streamBaseVertex);
     }
     if (srgbWrite) {
         glDisable(GL_FRAMEBUFFER_SRGB);

@@ -93,13 +93,16 @@ bool Device::PrepareForDraw() {
             storage->PrepareGL(*this);
         }
     }
+    // A slice at a whole number of vertices lets the draws reach it through the base vertex.
     for (UINT stream = 0; stream < kMaxStreams; ++stream) {
         if (BufferStorage* buffer = BoundStream(stream)) {
-            buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
+            const UINT stride = m_states.Streams[stream].Stride;
+            buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration(),
+                              stride > 0 && stride % 4 == 0 ? stride : 16);
         }
     }
     if (BufferStorage* buffer = BoundIndices()) {
-        buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration());
+        buffer->PrepareGL(GL_COPY_WRITE_BUFFER, GLGeneration(), 4);
     }
     return true;
 }
@@ -254,19 +257,29 @@ bool Device::BindDrawFramebufferCurrent() {
     }
 
     // Images are stored top row first, so the viewport and scissor rectangle keep Direct3D's
-    // numbers; a draw's vertex program flips clip-space y to match.
+    // numbers; a draw's vertex program flips clip-space y to match. GL is given them again
+    // only when they differ from what it was given last, or code outside the draws (clears,
+    // copies, presents) changed its state since.
     const D3DVIEWPORT9& viewport = m_states.Viewport;
+    const bool scissorOn = m_states.RenderStates[D3DRS_SCISSORTESTENABLE] != FALSE;
+    const RECT scissor = scissorOn ? m_states.Scissor : RECT{};
+    GLViewState& held = m_viewState;
+    if (held.Known && held.Changes == GLStateChanges() && held.ScissorOn == scissorOn &&
+        std::memcmp(&held.Viewport, &viewport, sizeof(viewport)) == 0 &&
+        std::memcmp(&held.Scissor, &scissor, sizeof(scissor)) == 0) {
+        return m_framebufferComplete;
+    }
     glViewport(static_cast<GLint>(viewport.X), static_cast<GLint>(viewport.Y),
                static_cast<GLsizei>(viewport.Width), static_cast<GLsizei>(viewport.Height));
     glDepthRange(static_cast<double>(viewport.MinZ), static_cast<double>(viewport.MaxZ));
-    if (m_states.RenderStates[D3DRS_SCISSORTESTENABLE] != FALSE) {
-        const RECT& scissor = m_states.Scissor;
+    if (scissorOn) {
         glEnable(GL_SCISSOR_TEST);
         glScissor(scissor.left, scissor.top, std::max(scissor.right - scissor.left, LONG{0}),
                   std::max(scissor.bottom - scissor.top, LONG{0}));
     } else {
         glDisable(GL_SCISSOR_TEST);
     }
+    held = GLViewState{viewport, scissor, scissorOn, GLStateChanges(), true};
     return m_framebufferComplete;
 }
 
@@ -285,9 +298,16 @@ void Device::NoteTargetsDrawn(bool depthWritten) {
 GLTargetsBound Device::TargetsBound() const {
     GLTargetsBound targets;
     if (Surface* depth = DepthSurface(); depth != nullptr && depth->HasGL()) {
+        // The bits of the format last asked about are kept: each draw asks.
+        const D3DFORMAT format = depth->Desc().Format;
+        if (format != m_depthBitsFormat) {
+            m_depthBitsFormat = format;
+            m_depthBits = FormatDepthBits(format);
+            m_stencilBits = FormatStencilBits(format);
+        }
         targets.Depth = true;
-        targets.Stencil = FormatStencilBits(depth->Desc().Format) != 0;
-        targets.DepthBits = FormatDepthBits(depth->Desc().Format);
+        targets.Stencil = m_stencilBits != 0;
+        targets.DepthBits = m_depthBits;
     }
     return targets;
 }
@@ -300,11 +320,18 @@ void Device::ApplyRenderStates() {
 void Device::ApplyDrawRenderStates() {
     const GLTargetsBound targets = TargetsBound();
     if (m_renderStatesKnown && m_appliedChanges == GLStateChanges() &&
-        targets == m_appliedTargets &&
-        std::memcmp(m_appliedRenderStates, m_states.RenderStates, sizeof(m_appliedRenderStates)) ==
-            0) {
-        return;
+        targets == m_appliedTargets) {
+        // No render state set to a new value since GL got them, or all back as they were.
+        if (!StatesChangedSince(kInputRenderStates, m_appliedRenderSerial)) {
+            return;
+        }
+        m_appliedRenderSerial = m_stateSerial;
+        if (std::memcmp(m_appliedRenderStates, m_states.RenderStates,
+                        sizeof(m_appliedRenderStates)) == 0) {
+            return;
+        }
     }
+    m_appliedRenderSerial = m_stateSerial;
     d3d9::ApplyRenderStates(m_states.RenderStates, targets);
     std::memcpy(m_appliedRenderStates, m_states.RenderStates, sizeof(m_appliedRenderStates));
     m_appliedTargets = targets;
@@ -418,6 +445,8 @@ void Device::ReleaseGLObjects() {
     }
     m_programs.Clear();
     m_pipelines.Clear();
+    m_lastPipeline = nullptr;
+    m_bufferArena.Release();
     ForgetGLBindings();
     if (m_streamBuffer != 0) {
         glDeleteBuffers(1, &m_streamBuffer);

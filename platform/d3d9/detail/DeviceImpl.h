@@ -12,6 +12,7 @@
 // GL clears, the draw framebuffer and the uploads before a draw).
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -23,6 +24,8 @@
 #include <epoxy/gl.h>
 
 #include "platform/d3d9/detail/CastMemo.h"
+#include "platform/d3d9/detail/FixedFunctionUniforms.h"
+#include "platform/d3d9/detail/GLBufferArena.h"
 #include "platform/d3d9/detail/GLContext.h"
 #include "platform/d3d9/detail/GLPipeline.h"
 #include "platform/d3d9/detail/GLProgram.h"
@@ -322,9 +325,28 @@ public:
     GLContext& GL() { return *m_gl; }
 
     // ForgetGLBindings
-    //   Forgets the attribute pointers, element buffer and program GL was last given, so the
-    //   next draw sets them all (after a buffer or program was deleted or made).
+    //   Forgets the attribute pointers, element buffer, program, viewport and scissor GL was
+    //   last given, so the next draw sets them all (after a buffer or program was deleted or
+    //   made).
     void ForgetGLBindings();
+
+    // NoteStatesChanged, StatesChangedSince, StateSerial
+    //   A stored state of the kinds (kInput* bits) took a new value; whether one of the kinds
+    //   changed after serial; the serial of the last change of any kind.
+    void NoteStatesChanged(std::uint32_t kinds);
+    bool StatesChangedSince(std::uint32_t kinds, std::uint64_t serial) const {
+        for (std::uint32_t left = kinds & kAllInputs; left != 0; left &= left - 1) {
+            if (m_inputSerials[std::countr_zero(left)] > serial) {
+                return true;
+            }
+        }
+        return false;
+    }
+    std::uint64_t StateSerial() const { return m_stateSerial; }
+
+    // BufferArena
+    //   The GL buffers the small static vertex and index buffers share.
+    GLBufferArena& BufferArena() { return m_bufferArena; }
 
     // GLGeneration
     //   Counts the resets and evictions of managed resources; a managed resource whose GL
@@ -555,8 +577,10 @@ private:
     // PipelineForDraw
     //   The linked pipeline of the bound shaders and states for a draw of the primitive type
     //   (points may be sprites), built on first sight; null when there is no vertex layout for
-    //   the fixed-function side.
+    //   the fixed-function side. The last draw's answer holds while the states the key reads
+    //   keep their values (KeyedPipelineForDraw works it out).
     GLPipeline* PipelineForDraw(D3DPRIMITIVETYPE type);
+    GLPipeline* KeyedPipelineForDraw(D3DPRIMITIVETYPE type);
 
     // UploadUniforms
     //   The pipeline's uniforms from the stored states and constants; the program in use.
@@ -647,10 +671,21 @@ private:
     UINT m_drawsSincePresent = 0; // draws in GL since the last present
     GLProgramCache m_programs;
     GLPipelineCache m_pipelines;
-    GLuint m_streamBuffer = 0;        // caller's memory and system-memory buffers for draws
-    std::size_t m_streamCapacity = 0; // bytes of m_streamBuffer
-    std::size_t m_streamOffset = 0;   // where the next upload goes
-    GLint m_userBaseVertex = 0;       // vertex 0 of the caller's memory in m_streamBuffer
+    GLBufferArena m_bufferArena;
+    std::uint64_t m_stateSerial = 0;                      // counts the changes of stored states
+    std::uint64_t m_inputSerials[kInputKinds] = {};       // each kind's last change
+    std::uint64_t m_appliedRenderSerial = 0;              // render states as m_appliedRenderStates
+    mutable D3DFORMAT m_depthBitsFormat = D3DFMT_UNKNOWN; // TargetsBound's last depth format
+    mutable UINT m_depthBits = 0;                         // and its depth
+    mutable UINT m_stencilBits = 0;                       // and stencil bits
+    GLPipeline* m_lastPipeline = nullptr;                 // the last draw's, of m_pipelines
+    D3DPRIMITIVETYPE m_lastPipelineType = D3DPT_TRIANGLELIST;
+    std::uint64_t m_lastPipelineSerial = 0; // StateSerial when m_lastPipeline was found
+    GLuint m_streamBuffer = 0;              // caller's memory and system-memory buffers for draws
+    std::size_t m_streamCapacity = 0;       // bytes of m_streamBuffer
+    std::size_t m_streamOffset = 0;         // where the next upload goes
+    GLint m_userBaseVertex = 0;             // vertex 0 of the caller's memory in m_streamBuffer
+    GLint m_streamBaseVertex = 0; // the vertices a draw's streams start into their buffers
     std::uint32_t m_enabledAttributes = 0;
     GLuint m_attributeDivisors[kVertexAttributes] = {}; // each attribute's GL divisor
     // Each attribute's pointer as GL holds it (a draw that sets the same one again skips
@@ -668,6 +703,16 @@ private:
     AttributePointer m_attributePointers[kVertexAttributes];
     GLuint m_elementBuffer = 0;
     bool m_elementBufferKnown = false;
+    // The viewport (with its depth range) and scissor GL was given last, and GLStateChanges
+    // then; forgotten with ForgetGLBindings.
+    struct GLViewState {
+        D3DVIEWPORT9 Viewport{};
+        RECT Scissor{};
+        bool ScissorOn = false;
+        std::uint64_t Changes = 0;
+        bool Known = false;
+    };
+    GLViewState m_viewState;
     GLuint m_usedProgram = 0;
     std::uint8_t m_clipDistances = 0;          // the GL_CLIP_DISTANCEi enabled
     std::unique_ptr<float[]> m_uniformScratch; // the largest fixed-function uniform array

@@ -83,6 +83,7 @@ HRESULT Device::Reset(D3DPRESENT_PARAMETERS* pPresentationParameters) {
 }
 
 void Device::ReleaseBindings() {
+    NoteStatesChanged(kAllInputs);
     DeviceStates& s = m_states;
     for (IDirect3DBaseTexture9*& texture : s.Textures) {
         Rebind<IDirect3DBaseTexture9>(texture, nullptr);

@@ -40,6 +40,19 @@ bool IsTransform(DWORD state) {
            (state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7) || (state >= 256 && state < 512);
 }
 
+// TransformInput
+//   The kind of state a transform is, as the fixed-function values read it.
+std::uint32_t TransformInput(DWORD state) {
+    if (state == D3DTS_VIEW) {
+        return kInputView;
+    }
+    if (state == D3DTS_PROJECTION) {
+        return kInputProjection;
+    }
+    return state >= D3DTS_TEXTURE0 && state <= D3DTS_TEXTURE7 ? kInputTextureTransforms
+                                                              : kInputWorld;
+}
+
 D3DMATRIX Identity() {
     D3DMATRIX matrix{};
     for (int i = 0; i < 4; ++i) {
@@ -117,6 +130,7 @@ HRESULT CopyConstants(T* registers, UINT available, UINT start, UINT count, UINT
 } // namespace
 
 void Device::SetDefaultStates() {
+    NoteStatesChanged(kAllInputs);
     DeviceStates& s = m_states;
     std::memset(s.RenderStates, 0, sizeof(s.RenderStates));
     for (const RenderStateDefault& entry : kRenderStateDefaults) {
@@ -183,6 +197,16 @@ void Device::ResetTargetRectangles() {
     const UINT height = target != nullptr ? target->Desc().Height : 0;
     m_states.Viewport = {0, 0, width, height, 0.0f, 1.0f};
     m_states.Scissor = {0, 0, static_cast<LONG>(width), static_cast<LONG>(height)};
+    NoteStatesChanged(kInputViewport);
+}
+
+void Device::NoteStatesChanged(std::uint32_t kinds) {
+    ++m_stateSerial;
+    for (unsigned kind = 0; kind < kInputKinds; ++kind) {
+        if ((kinds & (1u << kind)) != 0) {
+            m_inputSerials[kind] = m_stateSerial;
+        }
+    }
 }
 
 bool Device::SamplerSlot(DWORD sampler, UINT& slot) const {
@@ -242,7 +266,10 @@ HRESULT Device::SetRenderState(D3DRENDERSTATETYPE State, DWORD Value) {
         if (!IsRenderState(State)) {
             return D3DERR_INVALIDCALL;
         }
-        m_states.RenderStates[State] = Value;
+        if (m_states.RenderStates[State] != Value) {
+            m_states.RenderStates[State] = Value;
+            NoteStatesChanged(kInputRenderStates);
+        }
         return D3D_OK;
     });
 }
@@ -262,7 +289,10 @@ HRESULT Device::SetTextureStageState(DWORD Stage, D3DTEXTURESTAGESTATETYPE Type,
         if (Stage >= kMaxTextureStages || !IsStageState(Type)) {
             return D3DERR_INVALIDCALL;
         }
-        m_states.StageStates[Stage][Type] = Value;
+        if (m_states.StageStates[Stage][Type] != Value) {
+            m_states.StageStates[Stage][Type] = Value;
+            NoteStatesChanged(kInputStageStates);
+        }
         return D3D_OK;
     });
 }
@@ -305,7 +335,10 @@ HRESULT Device::SetTexture(DWORD Stage, IDirect3DBaseTexture9* pTexture) {
         if (!SamplerSlot(Stage, slot) || (pTexture != nullptr && !OwnsObject(pTexture))) {
             return D3DERR_INVALIDCALL;
         }
-        Rebind(m_states.Textures[slot], pTexture);
+        if (m_states.Textures[slot] != pTexture) {
+            Rebind(m_states.Textures[slot], pTexture);
+            NoteStatesChanged(kInputTextures);
+        }
         return D3D_OK;
     });
 }
@@ -325,7 +358,10 @@ HRESULT Device::SetTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* pMatr
         if (pMatrix == nullptr || !IsTransform(State)) {
             return D3DERR_INVALIDCALL;
         }
-        m_states.Transforms[State] = *pMatrix;
+        if (std::memcmp(&m_states.Transforms[State], pMatrix, sizeof(D3DMATRIX)) != 0) {
+            m_states.Transforms[State] = *pMatrix;
+            NoteStatesChanged(TransformInput(State));
+        }
         return D3D_OK;
     });
 }
@@ -346,6 +382,7 @@ HRESULT Device::MultiplyTransform(D3DTRANSFORMSTATETYPE State, const D3DMATRIX* 
             return D3DERR_INVALIDCALL;
         }
         m_states.Transforms[State] = Multiply(*pMatrix, m_states.Transforms[State]);
+        NoteStatesChanged(TransformInput(State));
         return D3D_OK;
     });
 }
@@ -364,6 +401,7 @@ HRESULT Device::SetViewport(const D3DVIEWPORT9* pViewport) {
             return D3DERR_INVALIDCALL;
         }
         m_states.Viewport = v;
+        NoteStatesChanged(kInputViewport);
         return D3D_OK;
     });
 }
@@ -379,7 +417,10 @@ HRESULT Device::SetMaterial(const D3DMATERIAL9* pMaterial) {
         if (pMaterial == nullptr) {
             return D3DERR_INVALIDCALL;
         }
-        m_states.Material = *pMaterial;
+        if (std::memcmp(&m_states.Material, pMaterial, sizeof(D3DMATERIAL9)) != 0) {
+            m_states.Material = *pMaterial;
+            NoteStatesChanged(kInputMaterial);
+        }
         return D3D_OK;
     });
 }
@@ -398,8 +439,10 @@ HRESULT Device::SetLight(DWORD Index, const D3DLIGHT9* pLight) {
         auto it = m_states.Lights.find(Index);
         if (it == m_states.Lights.end()) {
             m_states.Lights.emplace(Index, LightSlot{*pLight, false});
-        } else {
+            NoteStatesChanged(kInputLights);
+        } else if (std::memcmp(&it->second.Light, pLight, sizeof(D3DLIGHT9)) != 0) {
             it->second.Light = *pLight;
+            NoteStatesChanged(kInputLights);
         }
         return D3D_OK;
     });
@@ -419,10 +462,16 @@ HRESULT Device::GetLight(DWORD Index, D3DLIGHT9* pLight) {
 HRESULT Device::LightEnable(DWORD Index, BOOL Enable) {
     return Call("IDirect3DDevice9::LightEnable", Index, Enable).Run([&] {
         auto it = m_states.Lights.find(Index);
+        bool made = false;
         if (it == m_states.Lights.end()) {
             it = m_states.Lights.emplace(Index, LightSlot{DefaultLight(), false}).first;
+            made = true;
         }
-        it->second.Enabled = Enable != FALSE;
+        const bool enabled = Enable != FALSE;
+        if (made || it->second.Enabled != enabled) {
+            it->second.Enabled = enabled;
+            NoteStatesChanged(kInputLights);
+        }
         return D3D_OK;
     });
 }
@@ -444,6 +493,7 @@ HRESULT Device::SetClipPlane(DWORD Index, const float* pPlane) {
             return D3DERR_INVALIDCALL;
         }
         std::memcpy(m_states.ClipPlanes[Index], pPlane, sizeof(m_states.ClipPlanes[Index]));
+        NoteStatesChanged(kInputClipPlanes);
         return D3D_OK;
     });
 }
@@ -568,6 +618,9 @@ float Device::GetNPatchMode() {
 
 HRESULT Device::SetFVF(DWORD FVF) {
     return Call("IDirect3DDevice9::SetFVF", FVF).Run([&] {
+        if (m_states.FVF != FVF || m_states.Declaration != nullptr) {
+            NoteStatesChanged(kInputShaders);
+        }
         m_states.FVF = FVF;
         Rebind<IDirect3DVertexDeclaration9>(m_states.Declaration, nullptr);
         return D3D_OK;
@@ -582,6 +635,9 @@ HRESULT Device::SetVertexDeclaration(IDirect3DVertexDeclaration9* pDecl) {
     return Call("IDirect3DDevice9::SetVertexDeclaration", pDecl).Run([&] {
         if (pDecl != nullptr && !OwnsObject(pDecl)) {
             return D3DERR_INVALIDCALL;
+        }
+        if (m_states.Declaration != pDecl || m_states.FVF != 0) {
+            NoteStatesChanged(kInputShaders);
         }
         Rebind(m_states.Declaration, pDecl);
         m_states.FVF = 0;
@@ -600,7 +656,10 @@ HRESULT Device::SetVertexShader(IDirect3DVertexShader9* pShader) {
         if (pShader != nullptr && !OwnsObject(pShader)) {
             return D3DERR_INVALIDCALL;
         }
-        Rebind(m_states.VertexShader, pShader);
+        if (m_states.VertexShader != pShader) {
+            Rebind(m_states.VertexShader, pShader);
+            NoteStatesChanged(kInputShaders);
+        }
         return D3D_OK;
     });
 }
@@ -616,7 +675,10 @@ HRESULT Device::SetPixelShader(IDirect3DPixelShader9* pShader) {
         if (pShader != nullptr && !OwnsObject(pShader)) {
             return D3DERR_INVALIDCALL;
         }
-        Rebind(m_states.PixelShader, pShader);
+        if (m_states.PixelShader != pShader) {
+            Rebind(m_states.PixelShader, pShader);
+            NoteStatesChanged(kInputShaders);
+        }
         return D3D_OK;
     });
 }

@@ -257,6 +257,55 @@ unsigned WriteStageValue(const DeviceStates& states, FixedFunctionValue value, u
 
 } // namespace
 
+std::uint32_t FixedFunctionValueInputs(FixedFunctionValue value) {
+    switch (value) {
+    case FixedFunctionValue::PositionFixup:
+    case FixedFunctionValue::ScreenFixup:
+        return kInputViewport;
+    case FixedFunctionValue::Projection:
+        return kInputProjection;
+    case FixedFunctionValue::WorldView:
+    case FixedFunctionValue::WorldViewPalette:
+    case FixedFunctionValue::NormalMatrix:
+        return kInputWorld | kInputView;
+    case FixedFunctionValue::TextureMatrix:
+        return kInputTextureTransforms;
+    case FixedFunctionValue::MaterialDiffuse:
+    case FixedFunctionValue::MaterialAmbient:
+    case FixedFunctionValue::MaterialSpecular:
+    case FixedFunctionValue::MaterialEmissive:
+    case FixedFunctionValue::MaterialPower:
+        return kInputMaterial;
+    case FixedFunctionValue::LightDiffuse:
+    case FixedFunctionValue::LightSpecular:
+    case FixedFunctionValue::LightAmbient:
+    case FixedFunctionValue::LightPosition:
+    case FixedFunctionValue::LightDirection:
+    case FixedFunctionValue::LightAttenuation:
+    case FixedFunctionValue::LightSpot:
+        return kInputLights | kInputView;
+    case FixedFunctionValue::ClipPlane:
+        return kInputClipPlanes | kInputView;
+    case FixedFunctionValue::FogParameters:
+        return kInputRenderStates | kInputProjection;
+    case FixedFunctionValue::PointScale:
+        return kInputRenderStates | kInputViewport;
+    case FixedFunctionValue::Ambient:
+    case FixedFunctionValue::PointSize:
+    case FixedFunctionValue::FogColor:
+    case FixedFunctionValue::TextureFactor:
+    case FixedFunctionValue::AlphaReference:
+        return kInputRenderStates;
+    case FixedFunctionValue::StageConstant:
+    case FixedFunctionValue::BumpMatrix:
+    case FixedFunctionValue::BumpLuminance:
+        return kInputStageStates;
+    case FixedFunctionValue::Sampler:
+        break;
+    }
+    return 0;
+}
+
 FixedFunctionDraw PrepareFixedFunctionDraw(const DeviceStates& states, float yFlip) {
     FixedFunctionDraw draw{};
     draw.LightCount = CollectFixedFunctionLights(states, draw.LightIndices);

@@ -124,6 +124,9 @@ struct GLPipeline {
     // The values of Fixed last given to Program, one after the other, empty before the first
     // draw: a draw gives GL only those that changed (the program keeps its uniforms).
     std::vector<float> FixedUploaded;
+    // The device's StateSerial when they were last worked out: values whose states did not
+    // change since are not computed again.
+    std::uint64_t FixedSerial = 0;
 };
 
 // BuildGLPipeline

@@ -323,6 +323,215 @@ TEST_F(DrawPixels, EachDrawOfAProgramSeesItsOwnFixedFunctionValues) {
     }
 }
 
+// A program draws again after one of the states its values come from changed, each kind of
+// state in turn: the second frame shows the new value, not the one GL held from the first.
+TEST_F(DrawPixels, AProgramsValuesFollowEveryKindOfStateTheyComeFrom) {
+    constexpr D3DCOLOR kRed = 0xFFFF0000;
+    constexpr D3DCOLOR kGreen = 0xFF00FF00;
+    constexpr D3DCOLOR kBlue = 0xFF0000FF;
+    const D3DCOLORVALUE red{1.0f, 0.0f, 0.0f, 1.0f};
+    const D3DCOLORVALUE green{0.0f, 1.0f, 0.0f, 1.0f};
+    const D3DCOLORVALUE black{0.0f, 0.0f, 0.0f, 1.0f};
+    const D3DCOLORVALUE white{1.0f, 1.0f, 1.0f, 1.0f};
+    // The quad fills the target's left half, lit head-on by a white light: it shows its
+    // material's diffuse colour.
+    const D3DMATRIX moveRight = Translation(1.0f, 0.0f, 0.0f);
+    const auto base = [&] {
+        const D3DMATRIX identity = Identity();
+        for (D3DTRANSFORMSTATETYPE t : {D3DTS_WORLD, D3DTS_VIEW, D3DTS_PROJECTION}) {
+            ASSERT_EQ(m_device->SetTransform(t, &identity), D3D_OK);
+        }
+        D3DVIEWPORT9 viewport{0, 0, kSize, kSize, 0.0f, 1.0f};
+        ASSERT_EQ(m_device->SetViewport(&viewport), D3D_OK);
+        D3DMATERIAL9 material{};
+        material.Diffuse = red;
+        material.Ambient = black;
+        ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+        D3DLIGHT9 light{};
+        light.Type = D3DLIGHT_DIRECTIONAL;
+        light.Diffuse = white;
+        light.Direction = {0.0f, 0.0f, 1.0f};
+        ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+        ASSERT_EQ(m_device->LightEnable(0, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, TRUE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, 0), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_CONSTANT, kGreen), D3D_OK);
+    };
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        D3DCOLOR Left;                 // the left half's colour after the change
+        D3DCOLOR Right;                // the right half's
+        bool ConstantArgument = false; // stage 0 selects its constant colour
+    };
+    const Case cases[] = {
+        {"material",
+         [&] {
+             D3DMATERIAL9 material{};
+             material.Diffuse = green;
+             material.Ambient = black;
+             ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+         },
+         kGreen, kBackground},
+        {"light",
+         [&] {
+             D3DLIGHT9 light{};
+             light.Type = D3DLIGHT_DIRECTIONAL;
+             light.Diffuse = black;
+             light.Direction = {0.0f, 0.0f, 1.0f};
+             ASSERT_EQ(m_device->SetLight(0, &light), D3D_OK);
+         },
+         0xFF000000, kBackground},
+        {"ambient render state",
+         [&] {
+             D3DMATERIAL9 material{};
+             material.Diffuse = black;
+             material.Ambient = white;
+             ASSERT_EQ(m_device->SetMaterial(&material), D3D_OK);
+             ASSERT_EQ(m_device->SetRenderState(D3DRS_AMBIENT, kBlue), D3D_OK);
+         },
+         kBlue, kBackground},
+        {"world", [&] { ASSERT_EQ(m_device->SetTransform(D3DTS_WORLD, &moveRight), D3D_OK); },
+         kBackground, kRed},
+        {"view", [&] { ASSERT_EQ(m_device->SetTransform(D3DTS_VIEW, &moveRight), D3D_OK); },
+         kBackground, kRed},
+        {"projection",
+         [&] { ASSERT_EQ(m_device->SetTransform(D3DTS_PROJECTION, &moveRight), D3D_OK); },
+         kBackground, kRed},
+        // The quad's half of the right half; the clear keeps to the viewport, so the left
+        // half stays as the first frame left it.
+        {"viewport",
+         [&] {
+             D3DVIEWPORT9 viewport{kSize / 2, 0, kSize / 2, kSize, 0.0f, 1.0f};
+             ASSERT_EQ(m_device->SetViewport(&viewport), D3D_OK);
+         },
+         kRed, kRed},
+        {"stage constant",
+         [&] { ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_CONSTANT, kBlue), D3D_OK); },
+         kBlue, kBackground, true},
+        {"light turned off", [&] { ASSERT_EQ(m_device->LightEnable(0, FALSE), D3D_OK); },
+         0xFF000000, kBackground},
+    };
+    // Corners of the left half in clip space, facing the light.
+    std::array<LitVertex, 4> quad = {{{-1.0f, 1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 0.0f},
+                                      {0.0f, 1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 0.0f},
+                                      {-1.0f, -1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 0.0f, 1.0f},
+                                      {0.0f, -1.0f, 0.5f, 0.0f, 0.0f, -1.0f, 1.0f, 1.0f}}};
+    ASSERT_EQ(m_device->EndScene(), D3D_OK); // each frame below begins its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        base();
+        if (c.ConstantArgument) {
+            ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_CONSTANT), D3D_OK);
+        }
+        const D3DCOLOR before = c.ConstantArgument ? kGreen : kRed;
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) {
+                c.Change();
+            }
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET | D3DCLEAR_ZBUFFER, kBackground,
+                                      1.0f, 0),
+                      D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+            ASSERT_EQ(m_device->SetFVF(kLitFvf), D3D_OK);
+            ASSERT_EQ(
+                m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(), sizeof(LitVertex)),
+                D3D_OK);
+            const RgbaImage image = Picture();
+            EXPECT_EQ(PixelOf(image, kSize / 8, kSize / 2), frame == 0 ? before : c.Left)
+                << "frame " << frame;
+            EXPECT_EQ(PixelOf(image, 5 * kSize / 8, kSize / 2), frame == 0 ? kBackground : c.Right)
+                << "frame " << frame;
+        }
+    }
+}
+
+// Draws after a state that picks the program changed, each kind in turn (a stage state, a
+// render state, the texture bound, the vertex code): the second frame is drawn by the program
+// of the new states, not by the one the first frame found.
+TEST_F(DrawPixels, EachDrawFindsTheProgramOfTheStatesItsKeyReads) {
+    constexpr D3DCOLOR kRed = 0xFFFF0000;
+    constexpr D3DCOLOR kGreen = 0xFF00FF00;
+    constexpr D3DCOLOR kBlue = 0xFF0000FF;
+    struct PlainVertex {
+        float X, Y, Z, Rhw;
+        float U, V;
+    };
+    const std::array<ScreenVertex, 4> quad = Quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, kRed);
+    std::array<PlainVertex, 4> plain{};
+    for (std::size_t v = 0; v < 4; ++v) {
+        plain[v] = {quad[v].X, quad[v].Y, quad[v].Z, quad[v].Rhw, quad[v].U, quad[v].V};
+    }
+    const Ref<IDirect3DTexture9> blue = Texture(1, 1, [&](UINT, UINT) { return kBlue; });
+    bool plainVertices = false;
+    struct Case {
+        const char* Name;
+        std::function<void()> Change;
+        D3DCOLOR After;
+    };
+    const Case cases[] = {
+        {"stage state",
+         [&] {
+             ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_TFACTOR), D3D_OK);
+         },
+         kGreen},
+        {"render state",
+         [&] {
+             ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, TRUE), D3D_OK);
+             ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAFUNC, D3DCMP_LESS), D3D_OK);
+             ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHAREF, 0x80), D3D_OK);
+         },
+         kBackground},
+        {"texture",
+         [&] {
+             ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_MODULATE), D3D_OK);
+             ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_TEXTURE), D3D_OK);
+             ASSERT_EQ(m_device->SetTexture(0, blue.Get()), D3D_OK);
+         },
+         0xFF000000},
+        {"vertex code", [&] { plainVertices = true; }, 0xFFFFFFFF},
+    };
+    ASSERT_EQ(m_device->EndScene(), D3D_OK); // each frame below begins its own
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        plainVertices = false;
+        ASSERT_EQ(m_device->SetTexture(0, nullptr), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_ALPHATESTENABLE, FALSE), D3D_OK);
+        ASSERT_EQ(m_device->SetRenderState(D3DRS_TEXTUREFACTOR, kGreen), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG1, D3DTA_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLORARG2, D3DTA_DIFFUSE), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAOP, D3DTOP_SELECTARG1), D3D_OK);
+        ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_ALPHAARG1, D3DTA_DIFFUSE), D3D_OK);
+        for (int frame = 0; frame < 2; ++frame) {
+            if (frame == 1) {
+                c.Change();
+            }
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+            if (plainVertices) {
+                ASSERT_EQ(m_device->SetFVF(D3DFVF_XYZRHW | D3DFVF_TEX1), D3D_OK);
+                ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, plain.data(),
+                                                    sizeof(PlainVertex)),
+                          D3D_OK);
+            } else {
+                ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+                ASSERT_EQ(m_device->DrawPrimitiveUP(D3DPT_TRIANGLESTRIP, 2, quad.data(),
+                                                    sizeof(ScreenVertex)),
+                          D3D_OK);
+            }
+            const RgbaImage image = Picture();
+            EXPECT_EQ(PixelOf(image, kSize / 2, kSize / 2), frame == 0 ? kRed : c.After)
+                << "frame " << frame;
+        }
+    }
+}
+
 TEST_F(DrawPixels, DrawsSampleTheTexturesTheyHoldAfterUploadsAndReleases) {
     ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
     ASSERT_EQ(m_device->SetTextureStageState(0, D3DTSS_COLOROP, D3DTOP_SELECTARG1), D3D_OK);
@@ -1268,6 +1477,23 @@ TEST_F(DrawPixels, DrawsAfterAClearKeepTheirWriteMasks) {
     EXPECT_EQ(PixelOf(image, 40, 8), 0xFF102030u);
 }
 
+// A clear between two draws of the same scissor rectangle sets GL's scissor test for its own
+// rectangles and leaves it off: the second draw is clipped to the rectangle again.
+TEST_F(DrawPixels, DrawsAfterAClearKeepTheirScissorRectangle) {
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+    const RECT left{0, 0, kSize / 2, kSize};
+    ASSERT_EQ(m_device->SetScissorRect(&left), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE), D3D_OK);
+    DrawQuad(Quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, 0xFFFF0000));
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, FALSE), D3D_OK);
+    ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
+    ASSERT_EQ(m_device->SetRenderState(D3DRS_SCISSORTESTENABLE, TRUE), D3D_OK);
+    DrawQuad(Quad(-0.5f, -0.5f, kSize - 0.5f, kSize - 0.5f, 0xFF00FF00));
+    const RgbaImage image = Picture();
+    EXPECT_EQ(PixelOf(image, 8, 8), 0xFF00FF00u);
+    EXPECT_EQ(PixelOf(image, 3 * kSize / 4, 8), kBackground) << "clipped to the rectangle";
+}
+
 // A vertex code with every element there is (five betas, the last the blend indices, normal,
 // point size, both colours, eight texture sets) lays out where Direct3D puts them: the diffuse
 // colour comes out of its place.
@@ -1356,6 +1582,165 @@ TEST_F(DrawPixels, BufferDrawsReadFromTheirStartsAndOffsets) {
         }
         EXPECT_EQ(PixelOf(image, 56, 16), kBackground);
         EXPECT_EQ(PixelOf(image, 8, 30), kBackground);
+    }
+}
+
+// Small static buffers share the device's GL buffers, each in a slice of its own: every
+// shape draws its own vertices whether or not its stream starts at a whole vertex of the shared
+// buffer, with positions and colours in one stream or two, indexed or not; a shape whose
+// buffer is written again, and one whose buffer was let go and made anew (taking the freed
+// slice), show their new colours.
+TEST_F(DrawPixels, ShapesInSlicesOfSharedBuffersDrawTheirOwnVertices) {
+    struct Case {
+        const char* Name;
+        UINT StreamOffset; // bytes before the vertices in each buffer
+        bool Indexed;
+        bool ColorStream; // the colours in stream 1
+    };
+    const Case cases[] = {
+        {"indexed", 0, true, false},
+        {"arrays", 0, false, false},
+        {"indexed, a stream offset short of a vertex", 4, true, false},
+        {"arrays, a stream offset short of a vertex", 4, false, false},
+        {"indexed, colours in a stream of their own", 0, true, true},
+        {"arrays, colours in a stream of their own", 8, false, true},
+    };
+    struct PositionT {
+        float X, Y, Z, Rhw;
+    };
+    const D3DVERTEXELEMENT9 twoStreams[] = {
+        {0, 0, D3DDECLTYPE_FLOAT4, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_POSITIONT, 0},
+        {1, 0, D3DDECLTYPE_D3DCOLOR, D3DDECLMETHOD_DEFAULT, D3DDECLUSAGE_COLOR, 0},
+        D3DDECL_END()};
+    Ref<IDirect3DVertexDeclaration9> declaration;
+    ASSERT_EQ(m_device->CreateVertexDeclaration(twoStreams, declaration.Out()), D3D_OK);
+    constexpr int kShapes = 4;
+    const WORD indices[6] = {0, 1, 2, 2, 1, 3};
+    ASSERT_EQ(m_device->EndScene(), D3D_OK); // each case draws frames of its own
+
+    // Fills a new managed buffer with bytes after offset bytes.
+    const auto vertexBuffer = [&](const void* bytes, UINT size, UINT offset) {
+        Ref<IDirect3DVertexBuffer9> buffer;
+        EXPECT_EQ(m_device->CreateVertexBuffer(offset + size, D3DUSAGE_WRITEONLY, 0,
+                                               D3DPOOL_MANAGED, buffer.Out(), nullptr),
+                  D3D_OK);
+        void* data = nullptr;
+        if (buffer && buffer->Lock(offset, size, &data, 0) == D3D_OK) {
+            std::memcpy(data, bytes, size);
+            EXPECT_EQ(buffer->Unlock(), D3D_OK);
+        }
+        return buffer;
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        // Shape s covers the s-th column of 16 pixels in its colour.
+        struct Shape {
+            Ref<IDirect3DVertexBuffer9> Vertices;
+            Ref<IDirect3DVertexBuffer9> Colors;
+            Ref<IDirect3DIndexBuffer9> Indices;
+        };
+        const auto makeShape = [&](int s, D3DCOLOR color) {
+            Shape shape;
+            const float x = 16.0f * static_cast<float>(s);
+            const std::array<ScreenVertex, 4> quad = Quad(x, 8, x + 16, 24, color);
+            if (c.ColorStream) {
+                PositionT positions[4];
+                D3DCOLOR colors[4];
+                for (std::size_t v = 0; v < 4; ++v) {
+                    positions[v] = {quad[v].X, quad[v].Y, quad[v].Z, quad[v].Rhw};
+                    colors[v] = quad[v].Color;
+                }
+                shape.Vertices = vertexBuffer(positions, sizeof(positions), c.StreamOffset);
+                shape.Colors = vertexBuffer(colors, sizeof(colors), c.StreamOffset);
+            } else {
+                shape.Vertices = vertexBuffer(quad.data(), sizeof(quad), c.StreamOffset);
+            }
+            EXPECT_EQ(m_device->CreateIndexBuffer(sizeof(indices), D3DUSAGE_WRITEONLY,
+                                                  D3DFMT_INDEX16, D3DPOOL_MANAGED,
+                                                  shape.Indices.Out(), nullptr),
+                      D3D_OK);
+            void* data = nullptr;
+            if (shape.Indices && shape.Indices->Lock(0, 0, &data, 0) == D3D_OK) {
+                std::memcpy(data, indices, sizeof(indices));
+                EXPECT_EQ(shape.Indices->Unlock(), D3D_OK);
+            }
+            return shape;
+        };
+        const auto drawShapes = [&](const Shape* shapes) {
+            ASSERT_EQ(m_device->SetRenderState(D3DRS_LIGHTING, FALSE), D3D_OK);
+            if (c.ColorStream) {
+                ASSERT_EQ(m_device->SetVertexDeclaration(declaration.Get()), D3D_OK);
+            } else {
+                ASSERT_EQ(m_device->SetFVF(kScreenFvf), D3D_OK);
+            }
+            for (int s = 0; s < kShapes; ++s) {
+                const Shape& shape = shapes[s];
+                ASSERT_EQ(m_device->SetStreamSource(0, shape.Vertices.Get(), c.StreamOffset,
+                                                    c.ColorStream ? sizeof(PositionT)
+                                                                  : sizeof(ScreenVertex)),
+                          D3D_OK);
+                if (c.ColorStream) {
+                    ASSERT_EQ(m_device->SetStreamSource(1, shape.Colors.Get(), c.StreamOffset,
+                                                        sizeof(D3DCOLOR)),
+                              D3D_OK);
+                }
+                if (c.Indexed) {
+                    ASSERT_EQ(m_device->SetIndices(shape.Indices.Get()), D3D_OK);
+                    ASSERT_EQ(m_device->DrawIndexedPrimitive(D3DPT_TRIANGLELIST, 0, 0, 4, 0, 2),
+                              D3D_OK);
+                } else {
+                    ASSERT_EQ(m_device->DrawPrimitive(D3DPT_TRIANGLESTRIP, 0, 2), D3D_OK);
+                }
+            }
+        };
+        const auto expectColors = [&](const D3DCOLOR* colors) {
+            const RgbaImage image = Picture();
+            for (UINT s = 0; s < kShapes; ++s) {
+                EXPECT_EQ(PixelOf(image, 16 * s + 8, 16), colors[s]) << "shape " << s;
+            }
+            EXPECT_EQ(PixelOf(image, 8, 30), kBackground);
+        };
+        const auto nextFrame = [&] {
+            ASSERT_EQ(m_device->Clear(0, nullptr, D3DCLEAR_TARGET, kBackground, 1.0f, 0), D3D_OK);
+            ASSERT_EQ(m_device->BeginScene(), D3D_OK);
+        };
+
+        D3DCOLOR colors[kShapes] = {0xFFE04040, 0xFF40E040, 0xFF4040E0, 0xFFE0E040};
+        Shape shapes[kShapes];
+        for (int s = 0; s < kShapes; ++s) {
+            shapes[s] = makeShape(s, colors[s]);
+        }
+        nextFrame();
+        drawShapes(shapes);
+        expectColors(colors);
+
+        // Shape 1 made anew in another colour, shape 2's buffer written again.
+        colors[1] = 0xFF40E0E0;
+        shapes[1] = Shape{};
+        shapes[1] = makeShape(1, colors[1]);
+        colors[2] = 0xFFE040E0;
+        const float x = 32.0f;
+        const std::array<ScreenVertex, 4> quad = Quad(x, 8, x + 16, 24, colors[2]);
+        if (c.ColorStream) {
+            void* data = nullptr;
+            ASSERT_EQ(shapes[2].Colors->Lock(c.StreamOffset, 4 * sizeof(D3DCOLOR), &data, 0),
+                      D3D_OK);
+            for (int v = 0; v < 4; ++v) {
+                static_cast<D3DCOLOR*>(data)[v] = colors[2];
+            }
+            ASSERT_EQ(shapes[2].Colors->Unlock(), D3D_OK);
+        } else {
+            void* data = nullptr;
+            ASSERT_EQ(shapes[2].Vertices->Lock(c.StreamOffset, sizeof(quad), &data, 0), D3D_OK);
+            std::memcpy(data, quad.data(), sizeof(quad));
+            ASSERT_EQ(shapes[2].Vertices->Unlock(), D3D_OK);
+        }
+        nextFrame();
+        drawShapes(shapes);
+        expectColors(colors);
+        ASSERT_EQ(m_device->SetStreamSource(0, nullptr, 0, 0), D3D_OK);
+        ASSERT_EQ(m_device->SetStreamSource(1, nullptr, 0, 0), D3D_OK);
+        ASSERT_EQ(m_device->SetIndices(nullptr), D3D_OK);
     }
 }
 

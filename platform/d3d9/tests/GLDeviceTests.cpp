@@ -4,6 +4,7 @@
 #include <epoxy/egl.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "platform/d3d9/detail/BufferImpl.h"
 #include "platform/d3d9/detail/DeviceImpl.h"
 #include "platform/d3d9/detail/FormatInfo.h"
+#include "platform/d3d9/detail/GLBufferArena.h"
 #include "platform/d3d9/detail/GLContext.h"
 #include "platform/d3d9/detail/GLFormats.h"
 #include "platform/d3d9/detail/GLProgram.h"
@@ -173,13 +175,19 @@ TEST_F(GLDevice, AMultisampledTargetResolvesWhenCopied) {
     EXPECT_EQ(image.At(15, 7)[2], 0x99);
 }
 
-// The GL buffer's bytes.
-std::vector<std::uint8_t> BufferBytes(GLuint buffer, UINT size) {
+// The GL buffer's bytes from offset.
+std::vector<std::uint8_t> BufferBytes(GLuint buffer, UINT size, std::uintptr_t offset = 0) {
     std::vector<std::uint8_t> bytes(size);
     glBindBuffer(GL_COPY_READ_BUFFER, buffer);
-    glGetBufferSubData(GL_COPY_READ_BUFFER, 0, static_cast<GLsizeiptr>(size), bytes.data());
+    glGetBufferSubData(GL_COPY_READ_BUFFER, static_cast<GLintptr>(offset),
+                       static_cast<GLsizeiptr>(size), bytes.data());
     glBindBuffer(GL_COPY_READ_BUFFER, 0);
     return bytes;
+}
+
+// The bytes GL holds for a buffer of the layer.
+std::vector<std::uint8_t> StorageBytes(const d3d9::BufferStorage& storage, UINT size) {
+    return BufferBytes(storage.GLBuffer(), size, storage.GLOffset());
 }
 
 TEST_F(GLDevice, BuffersUploadTheRangesLockedSinceTheirLastUse) {
@@ -208,13 +216,126 @@ TEST_F(GLDevice, BuffersUploadTheRangesLockedSinceTheirLastUse) {
         ASSERT_EQ(vertices->Unlock(), D3D_OK);
         EXPECT_EQ(storage->DirtyBegin(), 16u);
         EXPECT_EQ(storage->DirtyEnd(), 32u);
-        EXPECT_EQ(BufferBytes(storage->GLBuffer(), 64)[16], 0) << "nothing goes up before use";
+        EXPECT_EQ(StorageBytes(*storage, 64)[16], 0) << "nothing goes up before use";
         storage->PrepareGL(GL_COPY_WRITE_BUFFER, Impl().GLGeneration());
         EXPECT_EQ(storage->DirtyBegin(), storage->DirtyEnd());
-        const std::vector<std::uint8_t> bytes = BufferBytes(storage->GLBuffer(), 64);
+        const std::vector<std::uint8_t> bytes = StorageBytes(*storage, 64);
         EXPECT_EQ(std::memcmp(bytes.data(), storage->Bytes(), 64), 0);
         EXPECT_EQ(bytes[15], 0);
         EXPECT_EQ(bytes[16], 0xAB);
+    }
+}
+
+// The shared GL buffers: slices lie apart at their alignments, a freed slice merges with its
+// free neighbours and is taken again, a block that is full gives way to a new one, sizes out
+// of range take nothing, and slices taken before a release are ignored when they come back.
+TEST_F(GLDevice, TheBufferArenaHandsOutSlicesApartAndTakesThemBack) {
+    using Arena = d3d9::GLBufferArena;
+    ASSERT_TRUE(Impl().MakeGLCurrent());
+    Arena arena;
+    struct Take {
+        std::size_t Size;
+        std::size_t Alignment;
+    };
+    const Take takes[] = {{10, 1}, {28, 28}, {64, 16}, {36, 36}, {4, 4}, {100, 0}};
+    std::vector<Arena::Slice> slices;
+    for (const Take& take : takes) {
+        const Arena::Slice slice = arena.Take(take.Size, take.Alignment);
+        ASSERT_NE(slice.Buffer, 0u) << take.Size;
+        EXPECT_EQ(slice.Size, take.Size);
+        EXPECT_EQ(slice.Offset % std::max<std::size_t>(take.Alignment, 1), 0u) << take.Size;
+        for (const Arena::Slice& other : slices) {
+            const bool apart = slice.Offset >= other.Offset + other.Size ||
+                               other.Offset >= slice.Offset + slice.Size;
+            EXPECT_TRUE(apart) << take.Size << " meets " << other.Size;
+        }
+        slices.push_back(slice);
+    }
+    EXPECT_EQ(arena.BlockCount(), 1u);
+    // What the alignments skipped goes with the slices: the free bytes are those after the last.
+    EXPECT_EQ(arena.FreeBytes(0), Arena::kBlockSize - (slices.back().Offset + slices.back().Size));
+
+    // The second and third slices back: one free range, which a slice from the second's place
+    // to where the fourth's bytes begin fits exactly.
+    const std::size_t freeBefore = arena.FreeBytes(0);
+    arena.Return(slices[1]);
+    arena.Return(slices[2]);
+    EXPECT_EQ(arena.FreeBytes(0), freeBefore + slices[3].Begin - slices[1].Begin);
+    const Arena::Slice again = arena.Take(slices[3].Begin - slices[1].Offset, takes[1].Alignment);
+    EXPECT_EQ(again.Offset, slices[1].Offset);
+    EXPECT_EQ(arena.BlockCount(), 1u);
+
+    // Sizes out of range.
+    EXPECT_EQ(arena.Take(0, 4).Buffer, 0u);
+    EXPECT_EQ(arena.Take(Arena::kLargestSlice + 1, 4).Buffer, 0u);
+
+    // Filling the first block makes a second.
+    std::size_t taken = 0;
+    while (arena.BlockCount() == 1 && taken <= Arena::kBlockSize) {
+        const Arena::Slice slice = arena.Take(Arena::kLargestSlice, 4);
+        ASSERT_NE(slice.Buffer, 0u);
+        taken += slice.Size;
+    }
+    EXPECT_EQ(arena.BlockCount(), 2u);
+
+    // After a release the old slices change nothing.
+    arena.Release();
+    EXPECT_EQ(arena.BlockCount(), 0u);
+    const Arena::Slice fresh = arena.Take(8, 4);
+    EXPECT_NE(fresh.Buffer, 0u);
+    EXPECT_EQ(fresh.Offset, 0u);
+    arena.Return(slices[0]);
+    EXPECT_EQ(arena.FreeBytes(0), Arena::kBlockSize - 8);
+    arena.Release();
+}
+
+// Small static buffers take slices of the shared GL buffers, their uploads landing in the
+// slice; dynamic buffers and larger ones keep GL buffers of their own.
+TEST_F(GLDevice, SmallStaticBuffersLiveInSlicesOfSharedBuffers) {
+    struct Case {
+        const char* Name;
+        UINT Size;
+        DWORD Usage;
+        D3DPOOL Pool;
+        bool Sliced;
+    };
+    const Case cases[] = {
+        {"managed", 64, D3DUSAGE_WRITEONLY, D3DPOOL_MANAGED, true},
+        {"default pool", 64, D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT, true},
+        {"dynamic", 64, D3DUSAGE_DYNAMIC | D3DUSAGE_WRITEONLY, D3DPOOL_DEFAULT, false},
+        {"large", static_cast<UINT>(d3d9::GLBufferArena::kLargestSlice) + 4, D3DUSAGE_WRITEONLY,
+         D3DPOOL_MANAGED, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        Ref<IDirect3DVertexBuffer9> first;
+        Ref<IDirect3DVertexBuffer9> second;
+        ASSERT_EQ(m_device->CreateVertexBuffer(c.Size, c.Usage, 0, c.Pool, first.Out(), nullptr),
+                  D3D_OK);
+        ASSERT_EQ(m_device->CreateVertexBuffer(c.Size, c.Usage, 0, c.Pool, second.Out(), nullptr),
+                  D3D_OK);
+        d3d9::BufferStorage* storages[2] = {d3d9::AsBufferStorage(first.Get()),
+                                            d3d9::AsBufferStorage(second.Get())};
+        ASSERT_TRUE(Impl().MakeGLCurrent());
+        for (int b = 0; b < 2; ++b) {
+            void* data = nullptr;
+            ASSERT_EQ((b == 0 ? first : second)->Lock(0, 0, &data, 0), D3D_OK);
+            std::memset(data, 0x10 + b, c.Size);
+            ASSERT_EQ((b == 0 ? first : second)->Unlock(), D3D_OK);
+            storages[b]->PrepareGL(GL_COPY_WRITE_BUFFER, Impl().GLGeneration(), 32);
+        }
+        EXPECT_EQ(storages[0]->GLBuffer() == storages[1]->GLBuffer(), c.Sliced);
+        for (int b = 0; b < 2; ++b) {
+            if (c.Sliced) {
+                EXPECT_EQ(storages[b]->GLOffset() % 32, 0u);
+            } else {
+                EXPECT_EQ(storages[b]->GLOffset(), 0u);
+            }
+            const std::vector<std::uint8_t> bytes = StorageBytes(*storages[b], c.Size);
+            EXPECT_EQ(std::count(bytes.begin(), bytes.end(), 0x10 + b),
+                      static_cast<std::ptrdiff_t>(c.Size))
+                << "buffer " << b;
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -42,6 +43,7 @@ public:
 class OpenDefaultShader : public NiD3DDefaultShader {
 public:
     using NiD3DDefaultShader::m_kPasses;
+    using NiD3DDefaultShader::m_uiPassCount;
 };
 
 const char* OpName(std::uint32_t uiOp) {
@@ -266,6 +268,68 @@ protected:
             kPasses.push_back(kLine);
         }
         return kPasses;
+    }
+
+    // Fingerprint
+    //   Describe, with each stage's coordinate set, texture transform, sampler states and
+    //   every stage state, and each pass's render states: what a draw of the passes sets.
+    Passes Fingerprint() {
+        Passes kLines = Describe();
+        for (std::uint32_t ui = 0; ui < m_spShader->GetPassCount(); ui++) {
+            NiD3DPass* pkPass = m_spShader->GetPass(ui);
+            if (!pkPass) {
+                continue;
+            }
+            std::string kLine = "pass " + std::to_string(ui) + ":";
+            std::uint32_t uiValue = 0;
+            bool bSaved = false;
+            if (const NiD3DRenderStateGroup* pkGroup = pkPass->GetRenderStateGroup()) {
+                for (std::uint32_t uiState = 0; uiState < 256; uiState++) {
+                    if (pkGroup->GetRenderState(uiState, uiValue, bSaved)) {
+                        kLine += " rs" + std::to_string(uiState) + "=" + std::to_string(uiValue);
+                    }
+                }
+            }
+            for (std::uint32_t uiStage = 0; uiStage < pkPass->GetStageCount(); uiStage++) {
+                NiD3DTextureStage* pkStage = pkPass->GetStage(uiStage);
+                kLine += " | set " + std::to_string(pkStage->GetTexCoordIndex());
+                if (pkStage->GetUseTextureTransformation()) {
+                    const D3DMATRIX& kMatrix = pkStage->GetTextureTransformation();
+                    for (int iRow = 0; iRow < 3; iRow++) {
+                        for (int iColumn = 0; iColumn < 2; iColumn++) {
+                            kLine += " " + std::to_string(kMatrix.m[iRow][iColumn]);
+                        }
+                    }
+                }
+                for (std::uint32_t uiState = 0; uiState < 33; uiState++) {
+                    if (StageState(pkStage, uiState, uiValue)) {
+                        kLine += " ts" + std::to_string(uiState) + "=" + std::to_string(uiValue);
+                    }
+                }
+                bool bMapFlag = false;
+                for (std::uint32_t uiSlot = 0; uiSlot < 14; uiSlot++) {
+                    if (pkStage->GetTextureStageGroup()->GetSamplerState(uiSlot, uiValue, bSaved,
+                                                                         bMapFlag)) {
+                        kLine += " ss" + std::to_string(uiSlot) + "=" + std::to_string(uiValue);
+                    }
+                }
+            }
+            kLines.push_back(kLine);
+        }
+        return kLines;
+    }
+
+    // FreshFingerprint
+    //   The fingerprint of the passes a shader that never built any builds for the same
+    //   geometry, state and effects.
+    Passes FreshFingerprint(NiDynamicEffectState* pkEffects = nullptr) {
+        NiRefPtr<OpenDefaultShader> spUsed = m_spShader;
+        m_spShader = new OpenDefaultShader;
+        EXPECT_TRUE(m_spShader->Initialize(m_spRenderer));
+        EXPECT_EQ(Build(pkEffects), 0u);
+        Passes kLines = Fingerprint();
+        m_spShader = spUsed;
+        return kLines;
     }
 
     // PassState
@@ -823,4 +887,95 @@ TEST_F(NiD3DDefaultShaderTest, EnvironmentMapsTakeTheBumpAndGlossMapsThatFit) {
     const Passes kExpected = {"first: [base MODULATE(TEXTURE,DIFFUSE)/MODULATE(TEXTURE,DIFFUSE)] "
                               "[env ADD(TEXTURE,CURRENT)/SELECTARG2(TEXTURE,CURRENT)]"};
     EXPECT_EQ(Describe(), kExpected);
+}
+
+// Passes built without texture effects are kept for the next geometry of the same inputs, and
+// built anew, as a shader that never built any builds them, after any of their inputs changed:
+// the map's texture, coordinate set, filter, clamp or texture transform, the apply mode, a map
+// more, the alpha or fog property, the geometry's coordinate sets, another texturing property,
+// texture effects in force. A pass added after the kept ones is let go.
+TEST_F(NiD3DDefaultShaderTest, PassesAreKeptWhileTheirInputsHold) {
+    Make();
+    NiRefPtr<NiAlphaProperty> spAlpha;
+    NiRefPtr<NiFogProperty> spFog;
+    NiTexturingProperty* pkTexturing = nullptr;
+    NiDynamicEffectState kEffects;
+    NiDynamicEffectState* pkEffects = nullptr;
+    const auto kBase = [&] { return pkTexturing->GetBaseMap(); };
+    struct Case {
+        const char* m_pcName;
+        std::function<void()> m_kChange;
+    };
+    const Case akCases[] = {
+        {"the same inputs", [] {}},
+        {"the map's texture", [&] { kBase()->SetTexture(Texture("other")); }},
+        {"the map's coordinate set", [&] { kBase()->SetTextureIndex(1); }},
+        {"the map's filter", [&] { kBase()->SetFilterMode(NiTexturingProperty::FILTER_NEAREST); }},
+        {"the map's clamp", [&] { kBase()->SetClampMode(NiTexturingProperty::CLAMP_S_CLAMP_T); }},
+        {"a texture transform",
+         [&] {
+             kBase()->SetTextureTransform(new NiTextureTransform(
+                 NiPoint2(0.25f, 0.5f), 0.0f, NiPoint2(1.0f, 1.0f), NiPoint2(0.5f, 0.5f), 0));
+         }},
+        {"a texture transform that moves",
+         [&] {
+             kBase()->SetTextureTransform(new NiTextureTransform);
+             ASSERT_EQ(Build(), 0u);
+             kBase()->GetTextureTransform()->SetTranslate(NiPoint2(0.5f, 0.25f));
+         }},
+        {"the apply mode", [&] { pkTexturing->SetApplyMode(NiTexturingProperty::APPLY_DECAL); }},
+        {"a dark map",
+         [&] { pkTexturing->SetDarkMap(new NiTexturingProperty::Map(Texture("dark"), 0)); }},
+        {"blending on",
+         [&] {
+             spAlpha->SetAlphaBlending(true);
+             spAlpha->SetSrcBlendMode(NiAlphaProperty::ALPHA_SRCALPHA);
+         }},
+        {"fog over several passes",
+         [&] {
+             pkTexturing->SetDecalMap(0, new NiTexturingProperty::Map(Texture("decal"), 0));
+             ASSERT_EQ(Build(), 0u);
+             ASSERT_GE(m_spShader->GetPassCount(), 2u);
+             spFog->SetFog(true);
+         }},
+        {"the geometry's coordinate sets", [&] { Geometry(1); }},
+        {"another texturing property",
+         [&] {
+             State(BaseOnly(Texture("again"), NiTexturingProperty::APPLY_REPLACE), spAlpha, spFog);
+         }},
+        {"an environment map in force",
+         [&] {
+             kEffects.AddEffect(Effect(NiTextureEffect::ENVIRONMENT_MAP, false, "env"));
+             pkEffects = &kEffects;
+         }},
+    };
+    for (const Case& kCase : akCases) {
+        SCOPED_TRACE(kCase.m_pcName);
+        Make();
+        spAlpha = new NiAlphaProperty;
+        spFog = new NiFogProperty;
+        pkTexturing = BaseOnly(Texture("base"), NiTexturingProperty::APPLY_MODULATE);
+        State(pkTexturing, spAlpha, spFog);
+        Geometry(2);
+        pkEffects = nullptr;
+        ASSERT_EQ(Build(), 0u);
+        NiD3DPass* pkFirst = m_spShader->GetPass(0);
+        // A pass a derived shader adds goes with the next build.
+        NiRefPtr<NiD3DPass> spAdded = NiD3DPass::CreateNewPass();
+        const std::uint32_t uiBuilt = m_spShader->GetPassCount();
+        m_spShader->m_kPasses.SetAt(uiBuilt, spAdded);
+        m_spShader->m_uiPassCount++;
+
+        ASSERT_EQ(Build(), 0u);
+        EXPECT_EQ(m_spShader->GetPass(0), pkFirst) << "kept for the same inputs";
+        EXPECT_EQ(m_spShader->GetPassCount(), uiBuilt);
+
+        kCase.m_kChange();
+        ASSERT_EQ(Build(pkEffects), 0u);
+        const Passes kAfter = Fingerprint();
+        EXPECT_EQ(kAfter, FreshFingerprint(pkEffects));
+        // And once more, kept or not, the same.
+        ASSERT_EQ(Build(pkEffects), 0u);
+        EXPECT_EQ(Fingerprint(), kAfter);
+    }
 }
