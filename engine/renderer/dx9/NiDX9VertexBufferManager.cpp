@@ -498,21 +498,55 @@ AVX2_TARGET inline void StoreNormalAndColor(std::uint8_t* pucDest, const NiPoint
     StoreLanes(pucDest, _mm_insert_ps(_mm_loadu_ps(&kNormal.x), kColors, LANE << 6 | 3 << 4));
 }
 
+// BlockPositions
+//   The eight positions of a block, each in lanes 0 to 2 of its register, from three 32-byte
+//   loads: the plain loop is bound by its loads and stores together, so a value that comes by
+//   a shuffle instead of a load is cheaper there.
+AVX2_TARGET inline void BlockPositions(const NiPoint3* pkVertex, __m128i akPositions[8]) {
+    const float* const pfVertex = &pkVertex->x;
+    const __m256i kFloats0 = _mm256_castps_si256(_mm256_loadu_ps(pfVertex));
+    const __m256i kFloats1 = _mm256_castps_si256(_mm256_loadu_ps(pfVertex + 8));
+    const __m256i kFloats2 = _mm256_castps_si256(_mm256_loadu_ps(pfVertex + 16));
+    const __m128i kLow0 = _mm256_castsi256_si128(kFloats0);
+    const __m128i kHigh0 = _mm256_extracti128_si256(kFloats0, 1);
+    const __m128i kLow1 = _mm256_castsi256_si128(kFloats1);
+    const __m128i kHigh1 = _mm256_extracti128_si256(kFloats1, 1);
+    const __m128i kLow2 = _mm256_castsi256_si128(kFloats2);
+    const __m128i kHigh2 = _mm256_extracti128_si256(kFloats2, 1);
+    // Floats 0-2, 3-5, 6-8 ... 21-23 of the block.
+    akPositions[0] = kLow0;
+    akPositions[1] = _mm_alignr_epi8(kHigh0, kLow0, 12);
+    akPositions[2] = _mm_alignr_epi8(kLow1, kHigh0, 8);
+    akPositions[3] = _mm_alignr_epi8(kLow1, kLow1, 4);
+    akPositions[4] = kHigh1;
+    akPositions[5] = _mm_alignr_epi8(kLow2, kHigh1, 12);
+    akPositions[6] = _mm_alignr_epi8(kHigh2, kLow2, 8);
+    akPositions[7] = _mm_alignr_epi8(kHigh2, kHigh2, 4);
+}
+
 // StorePlainVertex
-//   Vertex LANE of a block in the plain layout in three stores: the position as four floats
-//   whose last the normal overwrites, the normal with the block's colour LANE, the set.
+//   Vertex LANE of a block in the plain layout in three stores: the position (lanes 0 to 2 of
+//   kPosition) as four floats whose last the normal overwrites, the normal with the block's
+//   colour LANE, the set, taken from kSets, the sets of four vertices.
 template <int LANE>
-AVX2_TARGET inline void StorePlainVertex(std::uint8_t* pucBlock, const NiPoint3* pkVertex,
-                                         const NiPoint3* pkNormal, __m256i kColors,
-                                         const NiPoint2* pkSet) {
+AVX2_TARGET inline void StorePlainVertex(std::uint8_t* pucBlock, __m128i kPosition,
+                                         const NiPoint3* pkNormal, __m256i kColors, __m256 kSets) {
     constexpr std::uint32_t kStride = kPositionSize + kNormalSize + kColorSize + kTexCoordSize;
     std::uint8_t* const pucVertex = pucBlock + LANE * kStride;
-    StoreLanes(pucVertex, LoadPoint3Wide(pkVertex[LANE]));
+    StoreLanes(pucVertex, _mm_castsi128_ps(kPosition));
     const __m128i kHalf =
         LANE < 4 ? _mm256_castsi256_si128(kColors) : _mm256_extracti128_si256(kColors, 1);
     StoreNormalAndColor<LANE % 4>(pucVertex + kPositionSize, pkNormal[LANE],
                                   _mm_castsi128_ps(kHalf));
-    StorePoint2(pucVertex + kPositionSize + kNormalSize + kColorSize, pkSet[LANE]);
+    const __m128 kSetPair =
+        LANE % 4 < 2 ? _mm256_castps256_ps128(kSets) : _mm256_extractf128_ps(kSets, 1);
+    __m64* const pkSetDest = static_cast<__m64*>(
+        static_cast<void*>(pucVertex + kPositionSize + kNormalSize + kColorSize));
+    if constexpr (LANE % 2 == 0) {
+        _mm_storel_pi(pkSetDest, kSetPair);
+    } else {
+        _mm_storeh_pi(pkSetDest, kSetPair);
+    }
 }
 
 // PackPlainBlocksAVX2
@@ -534,14 +568,18 @@ AVX2_TARGET std::uint32_t PackPlainBlocksAVX2(std::uint8_t* pucDest, std::uint32
         const __m256i kColors = BlockColors(
             _mm256_loadu_ps(pfColor), _mm256_loadu_ps(pfColor + 8), _mm256_loadu_ps(pfColor + 16),
             _mm256_loadu_ps(pfColor + 24), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
-        StorePlainVertex<0>(pucBlock, pkVertex, pkNormal, kColors, pkSet);
-        StorePlainVertex<1>(pucBlock, pkVertex, pkNormal, kColors, pkSet);
-        StorePlainVertex<2>(pucBlock, pkVertex, pkNormal, kColors, pkSet);
-        StorePlainVertex<3>(pucBlock, pkVertex, pkNormal, kColors, pkSet);
-        StorePlainVertex<4>(pucBlock, pkVertex, pkNormal, kColors, pkSet);
-        StorePlainVertex<5>(pucBlock, pkVertex, pkNormal, kColors, pkSet);
-        StorePlainVertex<6>(pucBlock, pkVertex, pkNormal, kColors, pkSet);
-        StorePlainVertex<7>(pucBlock, pkVertex, pkNormal, kColors, pkSet);
+        __m128i akPositions[kBlockVertices];
+        BlockPositions(pkVertex, akPositions);
+        const __m256 kSets0 = _mm256_loadu_ps(&pkSet[0].x);
+        const __m256 kSets1 = _mm256_loadu_ps(&pkSet[4].x);
+        StorePlainVertex<0>(pucBlock, akPositions[0], pkNormal, kColors, kSets0);
+        StorePlainVertex<1>(pucBlock, akPositions[1], pkNormal, kColors, kSets0);
+        StorePlainVertex<2>(pucBlock, akPositions[2], pkNormal, kColors, kSets0);
+        StorePlainVertex<3>(pucBlock, akPositions[3], pkNormal, kColors, kSets0);
+        StorePlainVertex<4>(pucBlock, akPositions[4], pkNormal, kColors, kSets1);
+        StorePlainVertex<5>(pucBlock, akPositions[5], pkNormal, kColors, kSets1);
+        StorePlainVertex<6>(pucBlock, akPositions[6], pkNormal, kColors, kSets1);
+        StorePlainVertex<7>(pucBlock, akPositions[7], pkNormal, kColors, kSets1);
         pkVertex += kBlockVertices;
         pkNormal += kBlockVertices;
         pfColor += 4 * kBlockVertices;
@@ -552,9 +590,10 @@ AVX2_TARGET std::uint32_t PackPlainBlocksAVX2(std::uint8_t* pucDest, std::uint32
 }
 
 // StoreSkinnedVertex
-//   Vertex LANE of a block in the four-bone skinned layout, from mesh vertex uiSource, in four
-//   stores: the position and the weights (half LANE % 2 of kWeightPair) as four floats whose
-//   last the next store overwrites, the normal with the block's colour LANE, the set.
+//   Vertex LANE of a block in the four-bone skinned layout, from mesh vertex uiSource, in three
+//   stores: the position and the weights (half LANE % 2 of kWeightPair) as one 32-byte store
+//   whose last two floats the next store overwrites, the normal with the block's colour LANE,
+//   the set.
 template <int LANE>
 AVX2_TARGET inline void StoreSkinnedVertex(std::uint8_t* pucBlock, const NiPoint3* pkVertex,
                                            const NiPoint3* pkNormal, const NiPoint2* pkSet,
@@ -562,10 +601,16 @@ AVX2_TARGET inline void StoreSkinnedVertex(std::uint8_t* pucBlock, const NiPoint
                                            __m256i kColors) {
     constexpr std::uint32_t kStride =
         kPositionSize + kWeightsSize + kNormalSize + kColorSize + kTexCoordSize;
+    constexpr int kFirst = LANE % 2 == 0 ? 0 : 4;
     std::uint8_t* const pucVertex = pucBlock + LANE * kStride;
-    StoreLanes(pucVertex, LoadPoint3Wide(pkVertex[uiSource]));
-    StoreLanes(pucVertex + kPositionSize, LANE % 2 == 0 ? _mm256_castps256_ps128(kWeightPair)
-                                                        : _mm256_extractf128_ps(kWeightPair, 1));
+    // (any, any, any, w0 | w1, w2, w3, any), then the position in the first three.
+    const __m256 kWeights = _mm256_permutevar8x32_ps(
+        kWeightPair, _mm256_setr_epi32(kFirst, kFirst, kFirst, kFirst, kFirst + 1, kFirst + 2,
+                                       kFirst + 3, kFirst + 3));
+    _mm256_storeu_ps(static_cast<float*>(static_cast<void*>(pucVertex)),
+                     _mm256_blend_ps(kWeights,
+                                     _mm256_castps128_ps256(LoadPoint3Wide(pkVertex[uiSource])),
+                                     0x07));
     const __m128i kHalf =
         LANE < 4 ? _mm256_castsi256_si128(kColors) : _mm256_extracti128_si256(kColors, 1);
     StoreNormalAndColor<LANE % 4>(pucVertex + kPositionSize + kWeightsSize, pkNormal[uiSource],
