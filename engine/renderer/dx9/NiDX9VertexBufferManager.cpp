@@ -444,15 +444,19 @@ std::uint32_t LargestIndex(const std::uint16_t* pusIndices, std::uint32_t uiCoun
     return uiLargest;
 }
 
+// Whether the packers may take their AVX2 forms (SetAVX2Allowed).
+bool g_bAVX2Allowed = true;
+
 #if defined(NI_PACK_AVX2)
 // HasAVX2
-//   Whether the processor runs the AVX2 forms; asked once.
+//   Whether the AVX2 forms are taken: the processor runs them (asked once) and they are
+//   allowed.
 bool HasAVX2() {
     static const bool s_bAVX2 = [] {
         __builtin_cpu_init();
         return __builtin_cpu_supports("avx2") != 0;
     }();
-    return s_bAVX2;
+    return s_bAVX2 && g_bAVX2Allowed;
 }
 
 // The vertices of one block of the AVX2 forms.
@@ -783,6 +787,10 @@ bool NiDX9VertexBufferManager::Unlock(IDirect3DVertexBuffer9* pkVB) {
     m_uiLockedSize = 0;
     m_kCriticalSection.Unlock();
     return SUCCEEDED(pkVB->Unlock());
+}
+
+void NiDX9VertexBufferManager::SetAVX2Allowed(bool bAllowed) {
+    g_bAVX2Allowed = bAllowed;
 }
 
 bool NiDX9VertexBufferManager::CreateStreamBuffer(NiDX9GeometryBufferData* pkBuffData,
