@@ -503,20 +503,17 @@ AVX2_TARGET inline void StoreNormalAndColor(std::uint8_t* pucDest, const NiPoint
 }
 
 // BlockPositions
-//   The eight positions of a block, each in lanes 0 to 2 of its register, from three 32-byte
+//   The eight positions of a block, each in lanes 0 to 2 of its register, from six 16-byte
 //   loads: the plain loop is bound by its loads and stores together, so a value that comes by
 //   a shuffle instead of a load is cheaper there.
 AVX2_TARGET inline void BlockPositions(const NiPoint3* pkVertex, __m128i akPositions[8]) {
-    const float* const pfVertex = &pkVertex->x;
-    const __m256i kFloats0 = _mm256_castps_si256(_mm256_loadu_ps(pfVertex));
-    const __m256i kFloats1 = _mm256_castps_si256(_mm256_loadu_ps(pfVertex + 8));
-    const __m256i kFloats2 = _mm256_castps_si256(_mm256_loadu_ps(pfVertex + 16));
-    const __m128i kLow0 = _mm256_castsi256_si128(kFloats0);
-    const __m128i kHigh0 = _mm256_extracti128_si256(kFloats0, 1);
-    const __m128i kLow1 = _mm256_castsi256_si128(kFloats1);
-    const __m128i kHigh1 = _mm256_extracti128_si256(kFloats1, 1);
-    const __m128i kLow2 = _mm256_castsi256_si128(kFloats2);
-    const __m128i kHigh2 = _mm256_extracti128_si256(kFloats2, 1);
+    const __m128i* const pkFloats = static_cast<const __m128i*>(static_cast<const void*>(pkVertex));
+    const __m128i kLow0 = _mm_loadu_si128(pkFloats);
+    const __m128i kHigh0 = _mm_loadu_si128(pkFloats + 1);
+    const __m128i kLow1 = _mm_loadu_si128(pkFloats + 2);
+    const __m128i kHigh1 = _mm_loadu_si128(pkFloats + 3);
+    const __m128i kLow2 = _mm_loadu_si128(pkFloats + 4);
+    const __m128i kHigh2 = _mm_loadu_si128(pkFloats + 5);
     // Floats 0-2, 3-5, 6-8 ... 21-23 of the block.
     akPositions[0] = kLow0;
     akPositions[1] = _mm_alignr_epi8(kHigh0, kLow0, 12);
