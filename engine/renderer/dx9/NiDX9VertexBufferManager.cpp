@@ -553,8 +553,8 @@ AVX2_TARGET inline void StorePlainVertex(std::uint8_t* pucBlock, __m128i kPositi
 // PackPlainBlocksAVX2
 //   The plain layout with every component and one set, as PackPlainGroups, eight vertices a
 //   block: the block's colours converted together and kept in a register, then each vertex in
-//   three stores. Only blocks whose last position is followed by another are written (the
-//   positions and normals are read as four floats); answers the vertices written.
+//   three stores. Only blocks whose last normal is followed by another are written (the
+//   normals are read as four floats); answers the vertices written.
 AVX2_TARGET std::uint32_t PackPlainBlocksAVX2(std::uint8_t* pucDest, std::uint32_t uiVertices,
                                               const PackSources& kSources) {
     constexpr std::uint32_t kStride = kPositionSize + kNormalSize + kColorSize + kTexCoordSize;
@@ -623,7 +623,7 @@ AVX2_TARGET inline void StoreSkinnedVertex(std::uint8_t* pucBlock, const NiPoint
 // PackSkinnedBlocksAVX2
 //   A four-bone partition in the skinned layout whole (position, three weights, normal,
 //   colour, one set, nothing between them) from vertex uiFirst, eight vertices a block: the
-//   block's weight sums checked and its colours converted together, then each vertex in four
+//   block's weight sums checked and its colours converted together, then each vertex in three
 //   stores. Stops before a block that maps a vertex to the data's last one (the positions and
 //   normals are read as four floats) and before fewer than eight vertices; answers the first
 //   vertex not written.
