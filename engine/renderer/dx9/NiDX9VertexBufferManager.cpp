@@ -10,6 +10,14 @@
 #endif
 #include <new>
 
+// Where the processor may have AVX2 the whole plain layout and the four-bone skinned layout
+// have a second form, compiled for AVX2 alone and chosen when the processor has it.
+#if defined(__x86_64__) && defined(__GNUC__)
+#include <immintrin.h>
+#define NI_PACK_AVX2 1
+#define AVX2_TARGET __attribute__((target("avx2")))
+#endif
+
 #include "engine/core/geometry/NiGeometryData.h"
 #include "engine/core/geometry/NiSkinInstance.h"
 #include "engine/renderer/dx9/NiDX9GeometryBufferData.h"
@@ -124,7 +132,8 @@ struct PackSources {
 };
 
 // PackLoop
-//   One pass over the vertices writing the components chosen at compile time, so the loop
+//   One pass over the vertices uiBegin to uiEnd writing the components chosen at compile time,
+//   so the loop
 //   holds no per-vertex tests of what is to be written. kSourceOf maps a vertex to its source
 //   index; kExtra writes what else a vertex carries (the blend weights). Everything the loop
 //   reads is copied to locals first: the byte stores could otherwise alias it and force a
@@ -138,8 +147,9 @@ struct PackSources {
 //   of how many there are.
 template <bool POSITIONS, bool NORMALS, bool COLORS, bool JOINED, class TSOURCEOF, class TEXTRA,
           bool ONE_SET = false>
-void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVertices,
-              const PackSources& kSources, TSOURCEOF kSourceOf, TEXTRA kExtra) {
+void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiBegin,
+              std::uint32_t uiEnd, const PackSources& kSources, TSOURCEOF kSourceOf,
+              TEXTRA kExtra) {
     const NiPoint3* const pkVertex = kSources.pkVertex;
     const NiPoint3* const pkNormal = kSources.pkNormal;
     const NiColorRGBA* const pkColor = kSources.pkColor;
@@ -149,8 +159,8 @@ void PackLoop(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVer
     const std::uint32_t uiSourceCount = kSources.uiSourceCount;
     const NiPoint2* const pkFirstSet = kSources.apkSets[0];
     const std::uint32_t uiFirstSetOffset = kSources.auiSetOffsets[0];
-    std::uint8_t* pucVertex = pucDest;
-    for (std::uint32_t ui = 0; ui < uiVertices; ui++, pucVertex += uiStride) {
+    std::uint8_t* pucVertex = pucDest + std::size_t{uiBegin} * uiStride;
+    for (std::uint32_t ui = uiBegin; ui < uiEnd; ui++, pucVertex += uiStride) {
         const std::uint32_t uiSource = kSourceOf(ui);
 #if defined(__SSE2__)
         if constexpr (JOINED) {
@@ -263,21 +273,21 @@ std::uint32_t PackPlainGroups(std::uint8_t* pucDest, std::uint32_t uiVertices,
 }
 
 // PackVertices
-//   PackLoop for the components that are to be written.
+//   PackLoop over the vertices uiBegin to uiEnd for the components that are to be written.
 template <class TSOURCEOF, class TEXTRA>
-void PackVertices(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiVertices,
-                  bool bPositions, bool bNormals, bool bColors, const PackSources& kSources,
-                  TSOURCEOF kSourceOf, TEXTRA kExtra) {
+void PackVertices(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t uiBegin,
+                  std::uint32_t uiEnd, bool bPositions, bool bNormals, bool bColors,
+                  const PackSources& kSources, TSOURCEOF kSourceOf, TEXTRA kExtra) {
     const std::uint32_t uiCase =
         (bPositions ? 1u : 0u) | (bNormals ? 2u : 0u) | (bColors ? 4u : 0u);
 #if defined(__SSE2__)
     if (uiCase == 7 && kSources.uiColorOffset == kSources.uiNormalOffset + kNormalSize &&
         TEXTRA::JoinsAt(kSources.uiNormalOffset)) {
         if (kSources.uiSets == 1) {
-            PackLoop<true, true, true, true, TSOURCEOF, TEXTRA, true>(pucDest, uiStride, uiVertices,
-                                                                      kSources, kSourceOf, kExtra);
+            PackLoop<true, true, true, true, TSOURCEOF, TEXTRA, true>(
+                pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf, kExtra);
         } else {
-            PackLoop<true, true, true, true>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+            PackLoop<true, true, true, true>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                              kExtra);
         }
         return;
@@ -285,35 +295,35 @@ void PackVertices(std::uint8_t* pucDest, std::uint32_t uiStride, std::uint32_t u
 #endif
     switch (uiCase) {
     case 0:
-        PackLoop<false, false, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+        PackLoop<false, false, false, false>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                              kExtra);
         break;
     case 1:
-        PackLoop<true, false, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+        PackLoop<true, false, false, false>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                             kExtra);
         break;
     case 2:
-        PackLoop<false, true, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+        PackLoop<false, true, false, false>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                             kExtra);
         break;
     case 3:
-        PackLoop<true, true, false, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+        PackLoop<true, true, false, false>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                            kExtra);
         break;
     case 4:
-        PackLoop<false, false, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+        PackLoop<false, false, true, false>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                             kExtra);
         break;
     case 5:
-        PackLoop<true, false, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+        PackLoop<true, false, true, false>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                            kExtra);
         break;
     case 6:
-        PackLoop<false, true, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+        PackLoop<false, true, true, false>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                            kExtra);
         break;
     default:
-        PackLoop<true, true, true, false>(pucDest, uiStride, uiVertices, kSources, kSourceOf,
+        PackLoop<true, true, true, false>(pucDest, uiStride, uiBegin, uiEnd, kSources, kSourceOf,
                                           kExtra);
         break;
     }
@@ -434,6 +444,270 @@ std::uint32_t LargestIndex(const std::uint16_t* pusIndices, std::uint32_t uiCoun
     return uiLargest;
 }
 
+// Whether the packers may take their AVX2 forms (SetAVX2Allowed).
+bool g_bAVX2Allowed = true;
+
+#if defined(NI_PACK_AVX2)
+// HasAVX2
+//   Whether the AVX2 forms are taken: the processor runs them (asked once) and they are
+//   allowed.
+bool HasAVX2() {
+    static const bool s_bAVX2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return s_bAVX2 && g_bAVX2Allowed;
+}
+
+// The vertices of one block of the AVX2 forms.
+constexpr std::uint32_t kBlockVertices = 8;
+
+// ScaledPair
+//   Two colours' channels (r, g, b, a), one colour a half, scaled, rounded and clamped as
+//   ColorLanes does it, as integers.
+AVX2_TARGET inline __m256i ScaledPair(__m256 kRgba) {
+    const __m256 kScaled =
+        _mm256_add_ps(_mm256_mul_ps(kRgba, _mm256_set1_ps(255.0f)), _mm256_set1_ps(0.5f));
+    return _mm256_cvttps_epi32(_mm256_min_ps(_mm256_set1_ps(255.0f), kScaled));
+}
+
+// LoadColorPair
+//   Two colours anywhere, one a half.
+AVX2_TARGET inline __m256 LoadColorPair(const NiColorRGBA& kLow, const NiColorRGBA& kHigh) {
+    return _mm256_insertf128_ps(_mm256_castps128_ps256(_mm_loadu_ps(&kLow.r)),
+                                _mm_loadu_ps(&kHigh.r), 1);
+}
+
+// BlockColors
+//   The D3DCOLORs of a block's eight colours, given as four pairs, in the order kOrder picks
+//   from (0, 2, 4, 6, 1, 3, 5, 7): the channels of all eight packed together, then the red and
+//   blue bytes of each swapped into D3DCOLOR's order and the colours put in order.
+AVX2_TARGET inline __m256i BlockColors(__m256 kPair01, __m256 kPair23, __m256 kPair45,
+                                       __m256 kPair67, __m256i kOrder) {
+    // Each half of the packs holds the colours of its half: (0, 2, 4, 6) and (1, 3, 5, 7).
+    const __m256i kShorts0 = _mm256_packs_epi32(ScaledPair(kPair01), ScaledPair(kPair23));
+    const __m256i kShorts1 = _mm256_packs_epi32(ScaledPair(kPair45), ScaledPair(kPair67));
+    const __m256i kBytes = _mm256_packus_epi16(kShorts0, kShorts1);
+    const __m256i kSwap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2,
+                                           1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
+    return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(kBytes, kSwap), kOrder);
+}
+
+// StoreNormalAndColor
+//   The normal's three floats and colour LANE of kColors as one 16-byte store; the normal is
+//   read as four floats, so it must not be the last of its array.
+template <int LANE>
+AVX2_TARGET inline void StoreNormalAndColor(std::uint8_t* pucDest, const NiPoint3& kNormal,
+                                            __m128 kColors) {
+    StoreLanes(pucDest, _mm_insert_ps(_mm_loadu_ps(&kNormal.x), kColors, LANE << 6 | 3 << 4));
+}
+
+// BlockPositions
+//   The eight positions of a block, each in lanes 0 to 2 of its register, from six 16-byte
+//   loads: the plain loop is bound by its loads and stores together, so a value that comes by
+//   a shuffle instead of a load is cheaper there.
+AVX2_TARGET inline void BlockPositions(const NiPoint3* pkVertex, __m128i akPositions[8]) {
+    const __m128i* const pkFloats = static_cast<const __m128i*>(static_cast<const void*>(pkVertex));
+    const __m128i kLow0 = _mm_loadu_si128(pkFloats);
+    const __m128i kHigh0 = _mm_loadu_si128(pkFloats + 1);
+    const __m128i kLow1 = _mm_loadu_si128(pkFloats + 2);
+    const __m128i kHigh1 = _mm_loadu_si128(pkFloats + 3);
+    const __m128i kLow2 = _mm_loadu_si128(pkFloats + 4);
+    const __m128i kHigh2 = _mm_loadu_si128(pkFloats + 5);
+    // Floats 0-2, 3-5, 6-8 ... 21-23 of the block.
+    akPositions[0] = kLow0;
+    akPositions[1] = _mm_alignr_epi8(kHigh0, kLow0, 12);
+    akPositions[2] = _mm_alignr_epi8(kLow1, kHigh0, 8);
+    akPositions[3] = _mm_alignr_epi8(kLow1, kLow1, 4);
+    akPositions[4] = kHigh1;
+    akPositions[5] = _mm_alignr_epi8(kLow2, kHigh1, 12);
+    akPositions[6] = _mm_alignr_epi8(kHigh2, kLow2, 8);
+    akPositions[7] = _mm_alignr_epi8(kHigh2, kHigh2, 4);
+}
+
+// StorePlainVertex
+//   Vertex LANE of a block in the plain layout in three stores: the position (lanes 0 to 2 of
+//   kPosition) as four floats whose last the normal overwrites, the normal with the block's
+//   colour LANE, the set, taken from kSets, the sets of four vertices.
+template <int LANE>
+AVX2_TARGET inline void StorePlainVertex(std::uint8_t* pucBlock, __m128i kPosition,
+                                         const NiPoint3* pkNormal, __m256i kColors, __m256 kSets) {
+    constexpr std::uint32_t kStride = kPositionSize + kNormalSize + kColorSize + kTexCoordSize;
+    std::uint8_t* const pucVertex = pucBlock + LANE * kStride;
+    StoreLanes(pucVertex, _mm_castsi128_ps(kPosition));
+    const __m128i kHalf =
+        LANE < 4 ? _mm256_castsi256_si128(kColors) : _mm256_extracti128_si256(kColors, 1);
+    StoreNormalAndColor<LANE % 4>(pucVertex + kPositionSize, pkNormal[LANE],
+                                  _mm_castsi128_ps(kHalf));
+    const __m128 kSetPair =
+        LANE % 4 < 2 ? _mm256_castps256_ps128(kSets) : _mm256_extractf128_ps(kSets, 1);
+    __m64* const pkSetDest = static_cast<__m64*>(
+        static_cast<void*>(pucVertex + kPositionSize + kNormalSize + kColorSize));
+    if constexpr (LANE % 2 == 0) {
+        _mm_storel_pi(pkSetDest, kSetPair);
+    } else {
+        _mm_storeh_pi(pkSetDest, kSetPair);
+    }
+}
+
+// PackPlainBlocksAVX2
+//   The plain layout with every component and one set, as PackPlainGroups, eight vertices a
+//   block: the block's colours converted together and kept in a register, then each vertex in
+//   three stores. Only blocks whose last normal is followed by another are written (the
+//   normals are read as four floats); answers the vertices written.
+AVX2_TARGET std::uint32_t PackPlainBlocksAVX2(std::uint8_t* pucDest, std::uint32_t uiVertices,
+                                              const PackSources& kSources) {
+    constexpr std::uint32_t kStride = kPositionSize + kNormalSize + kColorSize + kTexCoordSize;
+    const std::uint32_t uiBlocksEnd = std::min(uiVertices, kSources.uiSourceCount - 1);
+    const std::uint32_t uiBlocks = uiBlocksEnd / kBlockVertices;
+    const NiPoint3* pkVertex = kSources.pkVertex;
+    const NiPoint3* pkNormal = kSources.pkNormal;
+    const float* pfColor = &kSources.pkColor->r;
+    const NiPoint2* pkSet = kSources.apkSets[0];
+    std::uint8_t* pucBlock = pucDest;
+    for (std::uint32_t uiBlock = 0; uiBlock < uiBlocks; uiBlock++) {
+        const __m256i kColors = BlockColors(
+            _mm256_loadu_ps(pfColor), _mm256_loadu_ps(pfColor + 8), _mm256_loadu_ps(pfColor + 16),
+            _mm256_loadu_ps(pfColor + 24), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+        __m128i akPositions[kBlockVertices];
+        BlockPositions(pkVertex, akPositions);
+        const __m256 kSets0 = _mm256_loadu_ps(&pkSet[0].x);
+        const __m256 kSets1 = _mm256_loadu_ps(&pkSet[4].x);
+        StorePlainVertex<0>(pucBlock, akPositions[0], pkNormal, kColors, kSets0);
+        StorePlainVertex<1>(pucBlock, akPositions[1], pkNormal, kColors, kSets0);
+        StorePlainVertex<2>(pucBlock, akPositions[2], pkNormal, kColors, kSets0);
+        StorePlainVertex<3>(pucBlock, akPositions[3], pkNormal, kColors, kSets0);
+        StorePlainVertex<4>(pucBlock, akPositions[4], pkNormal, kColors, kSets1);
+        StorePlainVertex<5>(pucBlock, akPositions[5], pkNormal, kColors, kSets1);
+        StorePlainVertex<6>(pucBlock, akPositions[6], pkNormal, kColors, kSets1);
+        StorePlainVertex<7>(pucBlock, akPositions[7], pkNormal, kColors, kSets1);
+        pkVertex += kBlockVertices;
+        pkNormal += kBlockVertices;
+        pfColor += 4 * kBlockVertices;
+        pkSet += kBlockVertices;
+        pucBlock += kBlockVertices * kStride;
+    }
+    return uiBlocks * kBlockVertices;
+}
+
+// StoreSkinnedVertex
+//   Vertex LANE of a block in the four-bone skinned layout, from mesh vertex uiSource, in three
+//   stores: the position and the weights (half LANE % 2 of kWeightPair) as one 32-byte store
+//   whose last two floats the next store overwrites, the normal with the block's colour LANE,
+//   the set.
+template <int LANE>
+AVX2_TARGET inline void StoreSkinnedVertex(std::uint8_t* pucBlock, const NiPoint3* pkVertex,
+                                           const NiPoint3* pkNormal, const NiPoint2* pkSet,
+                                           std::uint32_t uiSource, __m256 kWeightPair,
+                                           __m256i kColors) {
+    constexpr std::uint32_t kStride =
+        kPositionSize + kWeightsSize + kNormalSize + kColorSize + kTexCoordSize;
+    constexpr int kFirst = LANE % 2 == 0 ? 0 : 4;
+    std::uint8_t* const pucVertex = pucBlock + LANE * kStride;
+    // (any, any, any, w0 | w1, w2, w3, any), then the position in the first three.
+    const __m256 kWeights = _mm256_permutevar8x32_ps(
+        kWeightPair, _mm256_setr_epi32(kFirst, kFirst, kFirst, kFirst, kFirst + 1, kFirst + 2,
+                                       kFirst + 3, kFirst + 3));
+    _mm256_storeu_ps(static_cast<float*>(static_cast<void*>(pucVertex)),
+                     _mm256_blend_ps(kWeights,
+                                     _mm256_castps128_ps256(LoadPoint3Wide(pkVertex[uiSource])),
+                                     0x07));
+    const __m128i kHalf =
+        LANE < 4 ? _mm256_castsi256_si128(kColors) : _mm256_extracti128_si256(kColors, 1);
+    StoreNormalAndColor<LANE % 4>(pucVertex + kPositionSize + kWeightsSize, pkNormal[uiSource],
+                                  _mm_castsi128_ps(kHalf));
+    StorePoint2(pucVertex + kPositionSize + kWeightsSize + kNormalSize + kColorSize,
+                pkSet[uiSource]);
+}
+
+// PackSkinnedBlocksAVX2
+//   A four-bone partition in the skinned layout whole (position, three weights, normal,
+//   colour, one set, nothing between them) from vertex uiFirst, eight vertices a block: the
+//   block's weight sums checked and its colours converted together, then each vertex in three
+//   stores. Stops before a block that maps a vertex to the data's last one (the positions and
+//   normals are read as four floats) and before fewer than eight vertices; answers the first
+//   vertex not written.
+AVX2_TARGET std::uint32_t PackSkinnedBlocksAVX2(std::uint8_t* pucDest, std::uint32_t uiFirst,
+                                                std::uint32_t uiVertices,
+                                                const PackSources& kSources,
+                                                const std::uint16_t* pusMap, const float* pfWeights,
+                                                char* pcDiagnostic) {
+    constexpr std::uint32_t kStride =
+        kPositionSize + kWeightsSize + kNormalSize + kColorSize + kTexCoordSize;
+    constexpr std::uint32_t kBones = 4;
+    // Copied first: the byte stores could alias the sources and force a reload after each.
+    const NiPoint3* const pkVertex = kSources.pkVertex;
+    const NiPoint3* const pkNormal = kSources.pkNormal;
+    const NiColorRGBA* const pkColor = kSources.pkColor;
+    const NiPoint2* const pkSet = kSources.apkSets[0];
+    const __m128i kLast = _mm_set1_epi16(static_cast<short>(kSources.uiSourceCount - 1));
+    std::uint32_t ui = uiFirst;
+    for (; ui + kBlockVertices <= uiVertices; ui += kBlockVertices) {
+        const std::uint16_t* const pusBlockMap = pusMap + ui;
+        const __m128i kMap =
+            _mm_loadu_si128(static_cast<const __m128i*>(static_cast<const void*>(pusBlockMap)));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi16(kMap, kLast)) != 0) {
+            break;
+        }
+
+        // The sums ((w0 + w1) + w2) + w3 of the eight vertices, in the order the one-vertex
+        // step adds them, from the weights turned so that each register holds one weight of
+        // each vertex.
+        const float* const pfBlockWeights = pfWeights + std::size_t{ui} * kBones;
+        const __m256 kW01 = _mm256_loadu_ps(pfBlockWeights);
+        const __m256 kW23 = _mm256_loadu_ps(pfBlockWeights + 8);
+        const __m256 kW45 = _mm256_loadu_ps(pfBlockWeights + 16);
+        const __m256 kW67 = _mm256_loadu_ps(pfBlockWeights + 24);
+        const __m256 kLow0 = _mm256_unpacklo_ps(kW01, kW23);
+        const __m256 kHigh0 = _mm256_unpackhi_ps(kW01, kW23);
+        const __m256 kLow1 = _mm256_unpacklo_ps(kW45, kW67);
+        const __m256 kHigh1 = _mm256_unpackhi_ps(kW45, kW67);
+        const __m256 kSum = _mm256_add_ps(
+            _mm256_add_ps(_mm256_add_ps(_mm256_shuffle_ps(kLow0, kLow1, _MM_SHUFFLE(1, 0, 1, 0)),
+                                        _mm256_shuffle_ps(kLow0, kLow1, _MM_SHUFFLE(3, 2, 3, 2))),
+                          _mm256_shuffle_ps(kHigh0, kHigh1, _MM_SHUFFLE(1, 0, 1, 0))),
+            _mm256_shuffle_ps(kHigh0, kHigh1, _MM_SHUFFLE(3, 2, 3, 2)));
+        const __m256 kDiff =
+            _mm256_andnot_ps(_mm256_set1_ps(-0.0f), _mm256_sub_ps(_mm256_set1_ps(1.0f), kSum));
+        if (_mm256_movemask_ps(_mm256_cmp_ps(kDiff, _mm256_set1_ps(1e-5f), _CMP_GT_OQ)) != 0)
+            [[unlikely]] {
+            // The diagnostic names the block's last vertex that is off, as one vertex at a
+            // time does.
+            for (std::uint32_t uiLane = 0; uiLane < kBlockVertices; uiLane++) {
+                const float* pfVertexWeights = pfBlockWeights + uiLane * kBones;
+                const float fDiff =
+                    1.0f - (((pfVertexWeights[0] + pfVertexWeights[1]) + pfVertexWeights[2]) +
+                            pfVertexWeights[3]);
+                if (std::fabs(fDiff) > 1e-5f) {
+                    NoteIllegalWeights(pcDiagnostic, NiDX9VertexBufferManager::DIAGNOSTIC_LENGTH,
+                                       ui + uiLane, fDiff);
+                }
+            }
+        }
+
+        const std::uint32_t auiSources[kBlockVertices] = {
+            pusBlockMap[0], pusBlockMap[1], pusBlockMap[2], pusBlockMap[3],
+            pusBlockMap[4], pusBlockMap[5], pusBlockMap[6], pusBlockMap[7]};
+        const __m256i kColors =
+            BlockColors(LoadColorPair(pkColor[auiSources[0]], pkColor[auiSources[1]]),
+                        LoadColorPair(pkColor[auiSources[2]], pkColor[auiSources[3]]),
+                        LoadColorPair(pkColor[auiSources[4]], pkColor[auiSources[5]]),
+                        LoadColorPair(pkColor[auiSources[6]], pkColor[auiSources[7]]),
+                        _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+        std::uint8_t* const pucBlock = pucDest + std::size_t{ui} * kStride;
+        StoreSkinnedVertex<0>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[0], kW01, kColors);
+        StoreSkinnedVertex<1>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[1], kW01, kColors);
+        StoreSkinnedVertex<2>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[2], kW23, kColors);
+        StoreSkinnedVertex<3>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[3], kW23, kColors);
+        StoreSkinnedVertex<4>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[4], kW45, kColors);
+        StoreSkinnedVertex<5>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[5], kW45, kColors);
+        StoreSkinnedVertex<6>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[6], kW67, kColors);
+        StoreSkinnedVertex<7>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[7], kW67, kColors);
+    }
+    return ui;
+}
+#endif
+
 // BufferDataOf
 //   The buffer data hung on renderer data (only this renderer hangs any); null for null.
 NiDX9GeometryBufferData* BufferDataOf(NiGeometryData::RendererData* pkData) {
@@ -510,6 +784,10 @@ bool NiDX9VertexBufferManager::Unlock(IDirect3DVertexBuffer9* pkVB) {
     m_uiLockedSize = 0;
     m_kCriticalSection.Unlock();
     return SUCCEEDED(pkVB->Unlock());
+}
+
+void NiDX9VertexBufferManager::SetAVX2Allowed(bool bAllowed) {
+    g_bAVX2Allowed = bAllowed;
 }
 
 bool NiDX9VertexBufferManager::CreateStreamBuffer(NiDX9GeometryBufferData* pkBuffData,
@@ -675,23 +953,23 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackUntransformedVB(NiGeometryData* pkDat
     }
 
     // One pass over the vertices writes every component that changed, in vertex order; the
-    // plain layout whole goes in groups of four first.
+    // plain layout whole goes in blocks of eight (AVX2) or groups of four first.
     std::uint32_t uiDone = 0;
     if (bPositions && bNormals && bColors && kSources.uiSets == 1 &&
         kLayout.m_uiNormalOffset == kPositionSize &&
         kLayout.m_uiColorOffset == kPositionSize + kNormalSize &&
         kSources.auiSetOffsets[0] == kPositionSize + kNormalSize + kColorSize &&
         uiStride == kPositionSize + kNormalSize + kColorSize + kTexCoordSize) {
+#if defined(NI_PACK_AVX2)
+        uiDone = HasAVX2() ? PackPlainBlocksAVX2(pucDest, uiVertices, kSources)
+                           : PackPlainGroups(pucDest, uiVertices, kSources);
+#else
         uiDone = PackPlainGroups(pucDest, uiVertices, kSources);
-        kSources.pkVertex += uiDone;
-        kSources.pkNormal += uiDone;
-        kSources.pkColor += uiDone;
-        kSources.apkSets[0] += uiDone;
-        kSources.uiSourceCount -= uiDone;
+#endif
     }
     PackVertices(
-        pucDest + std::size_t{uiDone} * uiStride, uiStride, uiVertices - uiDone, bPositions,
-        bNormals, bColors, kSources, [](std::uint32_t ui) { return ui; }, NoExtra{});
+        pucDest, uiStride, uiDone, uiVertices, bPositions, bNormals, bColors, kSources,
+        [](std::uint32_t ui) { return ui; }, NoExtra{});
     if (bLocked && !Unlock(pkChip->m_spVB)) {
         return nullptr;
     }
@@ -759,11 +1037,33 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
     // One pass over the partition's vertices writes every component that changed.
     const auto kSourceOf = [pusMap](std::uint32_t ui) -> std::uint32_t { return pusMap[ui]; };
     if (bBlend) {
-        const auto kPack = [&](auto kWeights) {
-            PackVertices(pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
-                         kSourceOf, kWeights);
-        };
         char* const pcDiagnostic = m_acWeightDiagnostic;
+        std::uint32_t uiDone = 0;
+#if defined(NI_PACK_AVX2)
+        // Four bones in the layout whole go in blocks of eight; a block the AVX2 form refuses
+        // goes one vertex at a time.
+        if (uiBonesPerVertex == 4 && bNormals && bColors && kSources.uiSets == 1 &&
+            kLayout.m_uiNormalOffset == kPositionSize + kWeightsSize &&
+            kLayout.m_uiColorOffset == kLayout.m_uiNormalOffset + kNormalSize &&
+            kSources.auiSetOffsets[0] == kLayout.m_uiColorOffset + kColorSize &&
+            uiStride == kSources.auiSetOffsets[0] + kTexCoordSize && HasAVX2()) {
+            for (;;) {
+                uiDone = PackSkinnedBlocksAVX2(pucDest, uiDone, uiVertices, kSources, pusMap,
+                                               pfWeights, pcDiagnostic);
+                if (uiDone + kBlockVertices > uiVertices) {
+                    break;
+                }
+                PackVertices(pucDest, uiStride, uiDone, uiDone + kBlockVertices, bPositions,
+                             bNormals, bColors, kSources, kSourceOf,
+                             BlendWeights<4>{pfWeights, pcDiagnostic});
+                uiDone += kBlockVertices;
+            }
+        }
+#endif
+        const auto kPack = [&](auto kWeights) {
+            PackVertices(pucDest, uiStride, uiDone, uiVertices, bPositions, bNormals, bColors,
+                         kSources, kSourceOf, kWeights);
+        };
         switch (uiBonesPerVertex) {
         case 1:
             kPack(BlendWeights<1>{pfWeights, pcDiagnostic});
@@ -779,7 +1079,7 @@ NiDX9VBChip* NiDX9VertexBufferManager::PackSkinnedVB(NiGeometryData* pkData, NiS
             break;
         }
     } else {
-        PackVertices(pucDest, uiStride, uiVertices, bPositions, bNormals, bColors, kSources,
+        PackVertices(pucDest, uiStride, 0, uiVertices, bPositions, bNormals, bColors, kSources,
                      kSourceOf, NoExtra{});
     }
     if (bLocked && !Unlock(pkChip->m_spVB)) {

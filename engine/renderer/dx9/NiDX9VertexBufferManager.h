@@ -122,6 +122,12 @@ public:
                                    const NiPoint2* pkTexCoords, std::uint32_t uiDirty,
                                    NiDX9VBChip* pkChip, void* pvLockedDest);
 
+    // SetAVX2Allowed
+    //   Whether the packers may take their AVX2 forms where the processor has AVX2 (allowed
+    //   at start); the bytes written are the same either way, so tests turn them off to check
+    //   the other forms on a machine that has it.
+    static void SetAVX2Allowed(bool bAllowed);
+
     // AdvanceFrame / GetFrameID
     //   The frame counter; the renderer's end of frame advances it by 1.
     void AdvanceFrame() { m_uiFrameID++; }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -97,6 +98,7 @@ protected:
     }
     void TearDown() override {
         NiD3DTextureStage::SetMaxTextureBlendStages(m_uiStages);
+        NiDX9VertexBufferManager::SetAVX2Allowed(true);
         d3d9::Calls().StopAllFailures();
         m_spRenderer = nullptr;
         ni_dx9_test::EnumerationTest::TearDown();
@@ -578,9 +580,9 @@ TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtA
 }
 
 TEST_F(NiDX9VertexBufferManagerTest, PlainMeshesOfAnyLengthPackAsTheirPartsDo) {
-    // The plain layout whole goes four vertices at a time up to the group before the last
-    // vertex, the rest one at a time: lengths around the group boundaries, colours of every
-    // kind in every place of a group.
+    // The plain layout whole goes four (or, with AVX2, eight) vertices at a time up to the
+    // group before the last vertex, the rest one at a time: lengths around the group
+    // boundaries, colours of every kind in every place of a group, destinations at any byte.
     const std::uint32_t auiParts[] = {
         NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
         NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
@@ -589,32 +591,161 @@ TEST_F(NiDX9VertexBufferManagerTest, PlainMeshesOfAnyLengthPackAsTheirPartsDo) {
                                     {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.5f},
                                     {0.3f, 0.6f, 0.9f, 0.1f},
                                     {1.0f, 1.0f, 1.0f, std::numeric_limits<float>::infinity()}};
-    const std::uint16_t ausLengths[] = {1, 3, 4, 5, 8, 9, 12, 13, 17};
-    for (const std::uint16_t usVertices : ausLengths) {
-        NiRefPtr<NiTriShapeData> spData = MakeData(usVertices, true, true, 1);
-        for (std::uint16_t ui = 0; ui < usVertices; ui++) {
-            spData->GetColors()[ui] = akColors[ui % std::size(akColors)];
+    struct Case {
+        std::uint16_t usVertices;
+        std::uint32_t uiOffset;
+    };
+    const Case akCases[] = {{1, 0},  {3, 0},  {4, 0},  {5, 0},  {7, 0},  {8, 0},  {9, 0},
+                            {12, 0}, {13, 0}, {15, 0}, {16, 0}, {17, 0}, {24, 0}, {25, 0},
+                            {26, 0}, {17, 1}, {17, 4}, {25, 2}, {26, 12}};
+    // With the AVX2 forms and without them (the SSE2 groups and one vertex at a time).
+    for (const bool bAVX2 : {true, false}) {
+        NiDX9VertexBufferManager::SetAVX2Allowed(bAVX2);
+        for (const Case& kCase : akCases) {
+            const std::uint16_t usVertices = kCase.usVertices;
+            NiRefPtr<NiTriShapeData> spData = MakeData(usVertices, true, true, 1);
+            for (std::uint16_t ui = 0; ui < usVertices; ui++) {
+                spData->GetColors()[ui] = akColors[ui % std::size(akColors)];
+            }
+            NiDX9GeometryBufferData kMeshData;
+            ASSERT_TRUE(kMeshData.SetStreamCount(1));
+            spData->SetRendererData(&kMeshData);
+            // The bytes before the destination and after its vertices stay as they were.
+            const std::size_t uiBytes = kCase.uiOffset + std::size_t{usVertices} * 36u + 4u;
+            std::vector<std::uint8_t> kWhole(uiBytes, 0xA5);
+            std::vector<std::uint8_t> kApart(uiBytes, 0xA5);
+            NiDX9VBChip kChip;
+            EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0xFFF, &kChip,
+                                                       kWhole.data() + kCase.uiOffset),
+                      &kChip);
+            for (std::uint32_t uiPart : auiParts) {
+                EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, uiPart, &kChip,
+                                                           kApart.data() + kCase.uiOffset),
+                          &kChip);
+            }
+            EXPECT_EQ(kWhole, kApart)
+                << usVertices << " vertices at " << kCase.uiOffset << (bAVX2 ? " with AVX2" : "");
+            EXPECT_EQ(U32At(kWhole.data(), uiBytes - 4u), 0xA5A5A5A5u);
+            const std::size_t uiLast = kCase.uiOffset + std::size_t{usVertices - 1u} * 36u;
+            EXPECT_EQ(FloatAt(kWhole.data(), uiLast + 8),
+                      3.0f * static_cast<float>(usVertices - 1));
+            EXPECT_EQ(FloatAt(kWhole.data(), uiLast + 32), static_cast<float>(usVertices - 1));
+            spData->SetRendererData(nullptr);
         }
-        NiDX9GeometryBufferData kMeshData;
-        ASSERT_TRUE(kMeshData.SetStreamCount(1));
-        spData->SetRendererData(&kMeshData);
-        const std::size_t uiBytes = std::size_t{usVertices} * 36u;
-        std::vector<std::uint8_t> kWhole(uiBytes, 0xA5);
-        std::vector<std::uint8_t> kApart(uiBytes, 0x5A);
-        NiDX9VBChip kChip;
-        EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0xFFF, &kChip, kWhole.data()),
-                  &kChip);
-        for (std::uint32_t uiPart : auiParts) {
-            EXPECT_EQ(
-                m_pkManager->PackUntransformedVB(spData, nullptr, uiPart, &kChip, kApart.data()),
-                &kChip);
-        }
-        EXPECT_EQ(kWhole, kApart) << usVertices << " vertices";
-        const std::size_t uiLast = std::size_t{usVertices - 1u} * 36u;
-        EXPECT_EQ(FloatAt(kWhole.data(), uiLast + 8), 3.0f * static_cast<float>(usVertices - 1));
-        EXPECT_EQ(FloatAt(kWhole.data(), uiLast + 32), static_cast<float>(usVertices - 1));
-        spData->SetRendererData(nullptr);
     }
+    NiDX9VertexBufferManager::SetAVX2Allowed(true);
+}
+
+TEST_F(NiDX9VertexBufferManagerTest, FourBonePartitionsOfAnyLengthPackAsTheirPartsDo) {
+    // A four-bone partition in the skinned layout whole goes in blocks of eight where AVX2 is
+    // there, a block that maps a vertex to the mesh's last one and the rest one at a time:
+    // lengths around the blocks, the last mesh vertex in every kind of block, weights that are
+    // off in a block or after the blocks (the diagnostic names the last, as one vertex at a
+    // time does), destinations at any byte.
+    constexpr std::uint16_t kMeshVertices = 40;
+    const std::uint32_t auiParts[] = {
+        NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
+        NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
+    const NiColorRGBA akColors[] = {{0.0f, 0.25f, 0.5f, 1.0f},
+                                    {-1.0f, 2.0f, 0.998f, 0.002f},
+                                    {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.5f},
+                                    {0.3f, 0.6f, 0.9f, 0.1f},
+                                    {1.0f, 1.0f, 1.0f, std::numeric_limits<float>::infinity()}};
+    NiRefPtr<NiTriShapeData> spData = MakeData(kMeshVertices, true, true, 1);
+    for (std::uint16_t ui = 0; ui < kMeshVertices; ui++) {
+        spData->GetColors()[ui] = akColors[ui % std::size(akColors)];
+    }
+    NiDX9GeometryBufferData kBuffData;
+    ASSERT_TRUE(kBuffData.SetStreamCount(1));
+
+    enum Map { IDENTITY, REVERSED, LAST_AT_10 };
+    struct Case {
+        std::uint16_t usVertices;
+        Map eMap;
+        // Partition vertices whose weights sum to 1.25 (kNone: none).
+        std::uint16_t ausOff[2];
+        std::uint32_t uiOffset;
+    };
+    constexpr std::uint16_t kNone = 0xFFFF;
+    const Case akCases[] = {
+        {7, IDENTITY, {kNone, kNone}, 0}, {8, IDENTITY, {3, kNone}, 0},
+        {9, REVERSED, {kNone, kNone}, 0}, {16, IDENTITY, {kNone, kNone}, 0},
+        {17, REVERSED, {9, 14}, 0},       {23, LAST_AT_10, {12, kNone}, 0},
+        {24, LAST_AT_10, {kNone, 23}, 1}, {40, IDENTITY, {5, 39}, 0},
+        {40, REVERSED, {33, kNone}, 4},   {33, LAST_AT_10, {0, kNone}, 2},
+    };
+    // With the AVX2 forms and without them (the SSE2 groups and one vertex at a time).
+    for (const bool bAVX2 : {true, false}) {
+        NiDX9VertexBufferManager::SetAVX2Allowed(bAVX2);
+        for (const Case& kCase : akCases) {
+            const std::uint16_t usVertices = kCase.usVertices;
+            NiSkinPartition::Partition kPartition;
+            kPartition.m_usVertices = usVertices;
+            kPartition.m_usBones = 4;
+            kPartition.m_usBonesPerVertex = 4;
+            kPartition.m_pusVertexMap.reset(new std::uint16_t[usVertices]);
+            kPartition.m_pfWeights.reset(new float[std::size_t{usVertices} * 4]);
+            for (std::uint16_t ui = 0; ui < usVertices; ui++) {
+                std::uint16_t usSource = ui;
+                if (kCase.eMap == REVERSED) {
+                    usSource = static_cast<std::uint16_t>(kMeshVertices - 1 - ui);
+                } else if (kCase.eMap == LAST_AT_10 && (ui == 10 || ui == kMeshVertices - 1)) {
+                    usSource = static_cast<std::uint16_t>(ui == 10 ? kMeshVertices - 1 : 10);
+                }
+                kPartition.m_pusVertexMap[ui] = usSource;
+                // Weights of a few binary places, so that they sum to 1 exactly.
+                float* pfWeights = &kPartition.m_pfWeights[std::size_t{ui} * 4];
+                pfWeights[1] = 0.0625f * static_cast<float>(ui % 4);
+                pfWeights[2] = 0.125f;
+                pfWeights[3] = 0.03125f * static_cast<float>(ui % 3);
+                pfWeights[0] = 1.0f - pfWeights[1] - pfWeights[2] - pfWeights[3];
+                if (ui == kCase.ausOff[0] || ui == kCase.ausOff[1]) {
+                    pfWeights[0] += 0.25f;
+                }
+            }
+            kPartition.m_pkBuffData = &kBuffData;
+
+            // Position, three weights, normal, colour and one set: 48 bytes; the bytes around the
+            // destination stay as they were.
+            const std::size_t uiBytes = kCase.uiOffset + std::size_t{usVertices} * 48u + 4u;
+            std::vector<std::uint8_t> kWhole(uiBytes, 0xA5);
+            std::vector<std::uint8_t> kApart(uiBytes, 0xA5);
+            NiDX9VBChip kChip;
+            const std::string kBefore = m_pkManager->GetWeightDiagnostic();
+            EXPECT_EQ(m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, 0xFFF, &kChip,
+                                                 kWhole.data() + kCase.uiOffset),
+                      &kChip);
+            const std::string kWholeDiagnostic = m_pkManager->GetWeightDiagnostic();
+            for (std::uint32_t uiPart : auiParts) {
+                EXPECT_EQ(m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, uiPart, &kChip,
+                                                     kApart.data() + kCase.uiOffset),
+                          &kChip);
+            }
+            const std::string kLabel = std::to_string(usVertices) + " vertices, map " +
+                                       std::to_string(kCase.eMap) + " at " +
+                                       std::to_string(kCase.uiOffset) + (bAVX2 ? " with AVX2" : "");
+            EXPECT_EQ(kWhole, kApart) << kLabel;
+            EXPECT_EQ(U32At(kWhole.data(), uiBytes - 4u), 0xA5A5A5A5u) << kLabel;
+            EXPECT_EQ(kWholeDiagnostic, m_pkManager->GetWeightDiagnostic()) << kLabel;
+            const std::uint16_t usLastOff =
+                kCase.ausOff[1] != kNone ? kCase.ausOff[1] : kCase.ausOff[0];
+            if (usLastOff == kNone) {
+                EXPECT_EQ(kWholeDiagnostic, kBefore) << kLabel;
+            } else {
+                char acVertex[32];
+                std::snprintf(acVertex, sizeof(acVertex), "Vertex %4d -", int{usLastOff});
+                EXPECT_NE(kWholeDiagnostic.find(acVertex), std::string::npos)
+                    << kLabel << ": " << kWholeDiagnostic;
+            }
+            // The position of the partition's last vertex comes from its mesh vertex.
+            const std::uint16_t usSource = kPartition.m_pusVertexMap[usVertices - 1];
+            EXPECT_EQ(
+                FloatAt(kWhole.data(), kCase.uiOffset + std::size_t{usVertices - 1u} * 48u + 8),
+                3.0f * static_cast<float>(usSource))
+                << kLabel;
+        }
+    }
+    NiDX9VertexBufferManager::SetAVX2Allowed(true);
 }
 
 TEST_F(NiDX9VertexBufferManagerTest, PackTransformedLaysOutScreenVertices) {
