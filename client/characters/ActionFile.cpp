@@ -234,16 +234,6 @@ bool MakeActionFilePath(const char* pcName, char (&acPath)[kActionFilePathSize])
     return true;
 }
 
-bool MakeActionFilePath(const char* pcName, std::string& rkPath) {
-    char acPath[kActionFilePathSize];
-    if (!MakeActionFilePath(pcName, acPath)) {
-        rkPath.clear();
-        return false;
-    }
-    rkPath.assign(acPath);
-    return true;
-}
-
 std::unique_ptr<ActionFile> LoadActionFile(const char* pcName) {
     char acPath[kActionFilePathSize];
     if (!MakeActionFilePath(pcName, acPath)) {

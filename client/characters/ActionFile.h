@@ -13,7 +13,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string>
 
 struct ActionRecord {
     static constexpr std::size_t kSize = 352;
@@ -114,13 +113,8 @@ private:
 inline constexpr std::size_t kActionFilePathSize = 260;
 
 // MakeActionFilePath
-//   "<character folder>Action\<pcName>.dat" into rkPath, built in a 260-byte buffer; false
-//   (rkPath empty) for a null name or a path that does not fit.
-bool MakeActionFilePath(const char* pcName, std::string& rkPath);
-
-// MakeActionFilePath
-//   The same path into acPath; false (acPath empty) for a null name or a path that does not
-//   fit.
+//   "<character folder>Action\<pcName>.dat" into acPath; false (acPath empty) for a null name
+//   or a path that does not fit.
 bool MakeActionFilePath(const char* pcName, char (&acPath)[kActionFilePathSize]);
 
 // LoadActionFile

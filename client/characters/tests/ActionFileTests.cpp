@@ -153,12 +153,12 @@ TEST_F(ActionFileTest, EveryFieldIsReadFromItsOffsetAndTheReservedBytesAreNot) {
     EXPECT_EQ(kRecord.uiSoundRandom, 1u);
     EXPECT_STREQ(spFile->m_szModelName, "") << "only the class files keep their model name";
 
-    std::string kPath;
-    ASSERT_TRUE(MakeActionFilePath("Fighter-M", kPath));
-    EXPECT_EQ(kPath, std::string(GetCharDir()) + "Action\\Fighter-M.dat");
-    EXPECT_FALSE(MakeActionFilePath(std::string(300, 'x').c_str(), kPath)) << "too long";
-    EXPECT_TRUE(kPath.empty());
-    EXPECT_FALSE(MakeActionFilePath(nullptr, kPath));
+    char acPath[kActionFilePathSize];
+    ASSERT_TRUE(MakeActionFilePath("Fighter-M", acPath));
+    EXPECT_EQ(std::string(acPath), std::string(GetCharDir()) + "Action\\Fighter-M.dat");
+    EXPECT_FALSE(MakeActionFilePath(std::string(300, 'x').c_str(), acPath)) << "too long";
+    EXPECT_STREQ(acPath, "");
+    EXPECT_FALSE(MakeActionFilePath(nullptr, acPath));
     EXPECT_EQ(LoadActionFile("Nobody"), nullptr) << "a missing file";
 }
 

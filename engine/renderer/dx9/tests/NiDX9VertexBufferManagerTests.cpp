@@ -23,6 +23,18 @@
 
 namespace {
 
+// The components one at a time, as a packing of every component at once must match.
+constexpr std::uint32_t kEachPart[] = {
+    NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
+    NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
+
+// Colours in range, outside it, not a number and infinite, for every place of a block.
+const NiColorRGBA kMixedColors[] = {{0.0f, 0.25f, 0.5f, 1.0f},
+                                    {-1.0f, 2.0f, 0.998f, 0.002f},
+                                    {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.5f},
+                                    {0.3f, 0.6f, 0.9f, 0.1f},
+                                    {1.0f, 1.0f, 1.0f, std::numeric_limits<float>::infinity()}};
+
 HWND TestWindow() {
     static int iWindow = 0;
     return &iWindow;
@@ -501,9 +513,6 @@ TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtA
     // loop of its own. Colours outside 0..1 and not a number, the data's last vertex packed
     // (nothing read past the arrays), weights of 1 to 4 bones and 1 or 2 texture sets.
     constexpr std::uint16_t kVertices = 5;
-    const std::uint32_t auiParts[] = {
-        NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
-        NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
     for (std::uint8_t ucSets = 1; ucSets <= 2; ucSets++) {
         NiRefPtr<NiTriShapeData> spData = MakeData(kVertices, true, true, ucSets);
         const NiColorRGBA akColors[kVertices] = {
@@ -524,7 +533,7 @@ TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtA
         NiDX9VBChip kChip;
         EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0xFFF, &kChip, kJoined.data()),
                   &kChip);
-        for (std::uint32_t uiPart : auiParts) {
+        for (std::uint32_t uiPart : kEachPart) {
             EXPECT_EQ(
                 m_pkManager->PackUntransformedVB(spData, nullptr, uiPart, &kChip, kApart.data()),
                 &kChip);
@@ -557,7 +566,7 @@ TEST_F(NiDX9VertexBufferManagerTest, PackingEveryComponentAtOnceWritesWhatOneAtA
             EXPECT_EQ(m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, 0xFFF, &kChip,
                                                  kSkinJoined.data()),
                       &kChip);
-            for (std::uint32_t uiPart : auiParts) {
+            for (std::uint32_t uiPart : kEachPart) {
                 EXPECT_EQ(m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, uiPart, &kChip,
                                                      kSkinApart.data()),
                           &kChip);
@@ -583,14 +592,6 @@ TEST_F(NiDX9VertexBufferManagerTest, PlainMeshesOfAnyLengthPackAsTheirPartsDo) {
     // The plain layout whole goes four (or, with AVX2, eight) vertices at a time up to the
     // group before the last vertex, the rest one at a time: lengths around the group
     // boundaries, colours of every kind in every place of a group, destinations at any byte.
-    const std::uint32_t auiParts[] = {
-        NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
-        NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
-    const NiColorRGBA akColors[] = {{0.0f, 0.25f, 0.5f, 1.0f},
-                                    {-1.0f, 2.0f, 0.998f, 0.002f},
-                                    {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.5f},
-                                    {0.3f, 0.6f, 0.9f, 0.1f},
-                                    {1.0f, 1.0f, 1.0f, std::numeric_limits<float>::infinity()}};
     struct Case {
         std::uint16_t usVertices;
         std::uint32_t uiOffset;
@@ -605,7 +606,7 @@ TEST_F(NiDX9VertexBufferManagerTest, PlainMeshesOfAnyLengthPackAsTheirPartsDo) {
             const std::uint16_t usVertices = kCase.usVertices;
             NiRefPtr<NiTriShapeData> spData = MakeData(usVertices, true, true, 1);
             for (std::uint16_t ui = 0; ui < usVertices; ui++) {
-                spData->GetColors()[ui] = akColors[ui % std::size(akColors)];
+                spData->GetColors()[ui] = kMixedColors[ui % std::size(kMixedColors)];
             }
             NiDX9GeometryBufferData kMeshData;
             ASSERT_TRUE(kMeshData.SetStreamCount(1));
@@ -618,7 +619,7 @@ TEST_F(NiDX9VertexBufferManagerTest, PlainMeshesOfAnyLengthPackAsTheirPartsDo) {
             EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, 0xFFF, &kChip,
                                                        kWhole.data() + kCase.uiOffset),
                       &kChip);
-            for (std::uint32_t uiPart : auiParts) {
+            for (std::uint32_t uiPart : kEachPart) {
                 EXPECT_EQ(m_pkManager->PackUntransformedVB(spData, nullptr, uiPart, &kChip,
                                                            kApart.data() + kCase.uiOffset),
                           &kChip);
@@ -643,17 +644,9 @@ TEST_F(NiDX9VertexBufferManagerTest, FourBonePartitionsOfAnyLengthPackAsTheirPar
     // off in a block or after the blocks (the diagnostic names the last, as one vertex at a
     // time does), destinations at any byte.
     constexpr std::uint16_t kMeshVertices = 40;
-    const std::uint32_t auiParts[] = {
-        NiDX9VertexBufferManager::DIRTY_POSITIONS, NiDX9VertexBufferManager::DIRTY_NORMALS,
-        NiDX9VertexBufferManager::DIRTY_COLORS, NiDX9VertexBufferManager::DIRTY_TEXTURES};
-    const NiColorRGBA akColors[] = {{0.0f, 0.25f, 0.5f, 1.0f},
-                                    {-1.0f, 2.0f, 0.998f, 0.002f},
-                                    {std::numeric_limits<float>::quiet_NaN(), 1.0f, 0.0f, 0.5f},
-                                    {0.3f, 0.6f, 0.9f, 0.1f},
-                                    {1.0f, 1.0f, 1.0f, std::numeric_limits<float>::infinity()}};
     NiRefPtr<NiTriShapeData> spData = MakeData(kMeshVertices, true, true, 1);
     for (std::uint16_t ui = 0; ui < kMeshVertices; ui++) {
-        spData->GetColors()[ui] = akColors[ui % std::size(akColors)];
+        spData->GetColors()[ui] = kMixedColors[ui % std::size(kMixedColors)];
     }
     NiDX9GeometryBufferData kBuffData;
     ASSERT_TRUE(kBuffData.SetStreamCount(1));
@@ -716,7 +709,7 @@ TEST_F(NiDX9VertexBufferManagerTest, FourBonePartitionsOfAnyLengthPackAsTheirPar
                                                  kWhole.data() + kCase.uiOffset),
                       &kChip);
             const std::string kWholeDiagnostic = m_pkManager->GetWeightDiagnostic();
-            for (std::uint32_t uiPart : auiParts) {
+            for (std::uint32_t uiPart : kEachPart) {
                 EXPECT_EQ(m_pkManager->PackSkinnedVB(spData, nullptr, &kPartition, uiPart, &kChip,
                                                      kApart.data() + kCase.uiOffset),
                           &kChip);
