@@ -479,18 +479,17 @@ AVX2_TARGET inline __m256 LoadColorPair(const NiColorRGBA& kLow, const NiColorRG
 }
 
 // BlockColors
-//   The D3DCOLORs of a block's eight colours, given as four pairs, in the order kOrder picks
-//   from (0, 2, 4, 6, 1, 3, 5, 7): the channels of all eight packed together, then the red and
-//   blue bytes of each swapped into D3DCOLOR's order and the colours put in order.
-AVX2_TARGET inline __m256i BlockColors(__m256 kPair01, __m256 kPair23, __m256 kPair45,
-                                       __m256 kPair67, __m256i kOrder) {
-    // Each half of the packs holds the colours of its half: (0, 2, 4, 6) and (1, 3, 5, 7).
-    const __m256i kShorts0 = _mm256_packs_epi32(ScaledPair(kPair01), ScaledPair(kPair23));
-    const __m256i kShorts1 = _mm256_packs_epi32(ScaledPair(kPair45), ScaledPair(kPair67));
+//   The D3DCOLORs of eight colours given as four pairs (each pair a colour in either half):
+//   the channels of all eight packed together, then the red and blue bytes of each swapped
+//   into D3DCOLOR's order. Each half of the answer holds its half of the four pairs in pair
+//   order, so pairs (0, 4), (1, 5), (2, 6), (3, 7) come out in order with no lane permute.
+AVX2_TARGET inline __m256i BlockColors(__m256 kPair0, __m256 kPair1, __m256 kPair2, __m256 kPair3) {
+    const __m256i kShorts0 = _mm256_packs_epi32(ScaledPair(kPair0), ScaledPair(kPair1));
+    const __m256i kShorts1 = _mm256_packs_epi32(ScaledPair(kPair2), ScaledPair(kPair3));
     const __m256i kBytes = _mm256_packus_epi16(kShorts0, kShorts1);
     const __m256i kSwap = _mm256_setr_epi8(2, 1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15, 2,
                                            1, 0, 3, 6, 5, 4, 7, 10, 9, 8, 11, 14, 13, 12, 15);
-    return _mm256_permutevar8x32_epi32(_mm256_shuffle_epi8(kBytes, kSwap), kOrder);
+    return _mm256_shuffle_epi8(kBytes, kSwap);
 }
 
 // StoreNormalAndColor
@@ -566,9 +565,12 @@ AVX2_TARGET std::uint32_t PackPlainBlocksAVX2(std::uint8_t* pucDest, std::uint32
     const NiPoint2* pkSet = kSources.apkSets[0];
     std::uint8_t* pucBlock = pucDest;
     for (std::uint32_t uiBlock = 0; uiBlock < uiBlocks; uiBlock++) {
-        const __m256i kColors = BlockColors(
-            _mm256_loadu_ps(pfColor), _mm256_loadu_ps(pfColor + 8), _mm256_loadu_ps(pfColor + 16),
-            _mm256_loadu_ps(pfColor + 24), _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+        // Eight colours in a row load as the pairs (0, 1), (2, 3), (4, 5), (6, 7): their words
+        // come out as (0, 2, 4, 6 | 1, 3, 5, 7) and are put in order.
+        const __m256i kColors = _mm256_permutevar8x32_epi32(
+            BlockColors(_mm256_loadu_ps(pfColor), _mm256_loadu_ps(pfColor + 8),
+                        _mm256_loadu_ps(pfColor + 16), _mm256_loadu_ps(pfColor + 24)),
+            _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
         __m128i akPositions[kBlockVertices];
         BlockPositions(pkVertex, akPositions);
         const __m256 kSets0 = _mm256_loadu_ps(&pkSet[0].x);
@@ -689,11 +691,10 @@ AVX2_TARGET std::uint32_t PackSkinnedBlocksAVX2(std::uint8_t* pucDest, std::uint
             pusBlockMap[0], pusBlockMap[1], pusBlockMap[2], pusBlockMap[3],
             pusBlockMap[4], pusBlockMap[5], pusBlockMap[6], pusBlockMap[7]};
         const __m256i kColors =
-            BlockColors(LoadColorPair(pkColor[auiSources[0]], pkColor[auiSources[1]]),
-                        LoadColorPair(pkColor[auiSources[2]], pkColor[auiSources[3]]),
-                        LoadColorPair(pkColor[auiSources[4]], pkColor[auiSources[5]]),
-                        LoadColorPair(pkColor[auiSources[6]], pkColor[auiSources[7]]),
-                        _mm256_setr_epi32(0, 4, 1, 5, 2, 6, 3, 7));
+            BlockColors(LoadColorPair(pkColor[auiSources[0]], pkColor[auiSources[4]]),
+                        LoadColorPair(pkColor[auiSources[1]], pkColor[auiSources[5]]),
+                        LoadColorPair(pkColor[auiSources[2]], pkColor[auiSources[6]]),
+                        LoadColorPair(pkColor[auiSources[3]], pkColor[auiSources[7]]));
         std::uint8_t* const pucBlock = pucDest + std::size_t{ui} * kStride;
         StoreSkinnedVertex<0>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[0], kW01, kColors);
         StoreSkinnedVertex<1>(pucBlock, pkVertex, pkNormal, pkSet, auiSources[1], kW01, kColors);
